@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The few operating-system services that the program asks of its toolkit: where the program
+// lives, the open-file dialog and handing a file to its own application. Every one of them
+// can be answered by a test in place of a person.
+namespace toolkit {
+
+// A file type for the open-file dialog's filter.
+struct filetype {
+    QString name;
+    QString mactype; // four-character type code; kept for the record, unused here
+    QStringList extensions;
+};
+
+// The program's own folder: the folder that holds its executable.
+QString appfolder();
+
+// Shows a modal open-file dialog; the chosen file's path, or an empty text when cancelled.
+QString getopenfile(const QString& title, const QString& folder, const QList<filetype>& types);
+
+// Has the system open the file with its application. True when the request was handed on.
+bool launch(const QString& path, bool activate);
+
+// The filter text that a dialog shows for these types, such as "PDFfile (*.pdf)".
+QString filtertext(const QList<filetype>& types);
+
+// Replacements that tests install; an empty member leaves the real service in place.
+struct seams {
+    QString appfolder;
+    std::function<QString(const QString& title, const QString& folder,
+                          const QList<filetype>& types)>
+        getopenfile;
+    std::function<bool(const QString& path, bool activate)> launch;
+};
+
+seams& testseams();
+
+} // namespace toolkit
