@@ -1,8 +1,10 @@
 #include "platform/toolkit.h"
 
+#include <QColorDialog>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QUrl>
 
 namespace toolkit {
@@ -40,6 +42,25 @@ bool launch(const QString& path, bool activate) {
         return testseams().launch(path, activate);
     // A file URL, never a command line: the path cannot change what is run.
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void messagebox(const QString& text) {
+    if (testseams().messagebox) {
+        testseams().messagebox(text);
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok);
+    box.exec();
+}
+
+bool pickcolor(QColor& colour, const QString& prompt) {
+    if (testseams().pickcolor)
+        return testseams().pickcolor(colour, prompt);
+    const QColor chosen = QColorDialog::getColor(colour, nullptr, prompt);
+    if (!chosen.isValid())
+        return false;
+    colour = chosen;
+    return true;
 }
 
 } // namespace toolkit

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,13 @@ QString getopenfile(const QString& title, const QString& folder, const QList<fil
 // Has the system open the file with its application. True when the request was handed on.
 bool launch(const QString& path, bool activate);
 
+// A modal message box with an OK button.
+void messagebox(const QString& text);
+
+// The colour picker: starts from `colour`; true and the chosen colour in `colour` when the operator
+// confirms, false (and `colour` as it was) when cancelled.
+bool pickcolor(QColor& colour, const QString& prompt);
+
 // The filter text that a dialog shows for these types, such as "PDFfile (*.pdf)".
 QString filtertext(const QList<filetype>& types);
 
@@ -37,6 +45,8 @@ struct seams {
                           const QList<filetype>& types)>
         getopenfile;
     std::function<bool(const QString& path, bool activate)> launch;
+    std::function<void(const QString& text)> messagebox;
+    std::function<bool(QColor& colour, const QString& prompt)> pickcolor;
 };
 
 seams& testseams();

@@ -74,7 +74,8 @@ TEST_F(configtest, shortAndOddFiles) {
 
 TEST_F(configtest, lineEndsOfHandEditedFiles) {
     for (const QByteArray& bytes : {QByteArray("a\r\n1\r\nb\r\n2\r\n"), QByteArray("a\r1\rb\r2"),
-                                    QByteArray("\xEF\xBB\xBF" "a\n1\nb\n2\n")}) {
+                                    QByteArray("\xEF\xBB\xBF"
+                                               "a\n1\nb\n2\n")}) {
         writeini(bytes);
         EXPECT_EQ(config::getint(QStringLiteral("a")), 1) << bytes.toHex().constData();
         EXPECT_EQ(config::getint(QStringLiteral("b")), 2) << bytes.toHex().constData();
@@ -146,7 +147,7 @@ TEST_F(configtest, booleans) {
     const struct {
         const char* stored;
         bool value;
-    } cases[] = {{"true", true}, {"TRUE", true}, {"True", true}, {"false", false},
+    } cases[] = {{"true", true}, {"TRUE", true}, {"True", true},   {"false", false},
                  {"1", false},   {"", false},    {"true ", false}, {"yes", false}};
     for (const auto& c : cases) {
         writeini(QByteArray("k\n") + c.stored + "\n");
@@ -227,12 +228,10 @@ TEST_F(configtest, aFullTableOverwritesPairZero) {
 TEST_F(configtest, lineBreaksInValuesCannotShiftTheFile) {
     config::putconfig(QStringLiteral("text_font"), QStringLiteral("Evil\nkencoding\r\n3"));
     config::putconfig(QStringLiteral("kencoding"), 1);
-    EXPECT_EQ(config::getstring(QStringLiteral("text_font")),
-              QStringLiteral("Evil kencoding  3"));
+    EXPECT_EQ(config::getstring(QStringLiteral("text_font")), QStringLiteral("Evil kencoding  3"));
     config::initconfig(QStringLiteral("parlent"));
     EXPECT_EQ(inilines().size(), 256);
-    EXPECT_EQ(config::getstring(QStringLiteral("text_font")),
-              QStringLiteral("Evil kencoding  3"));
+    EXPECT_EQ(config::getstring(QStringLiteral("text_font")), QStringLiteral("Evil kencoding  3"));
     EXPECT_EQ(config::getint(QStringLiteral("kencoding")), 1);
 }
 
@@ -278,18 +277,19 @@ TEST(configkill, aKilledSaveNeverLeavesATornFile) {
     tempappfolder folder;
     const QString path = folder.file(QStringLiteral("parlent.ini"));
     auto* rng = QRandomGenerator::global();
-    int checked = 0;
     for (int round = 0; round < 25; ++round) {
         QProcess saver;
         saver.start(QStringLiteral(PARLENT_CONFIG_SAVER), {folder.path()});
         ASSERT_TRUE(saver.waitForStarted());
-        QThread::usleep(50000 + rng->bounded(200000));
+        // Start the random window once this saver is saving, however slow its start-up is
+        // (a loaded machine, a sanitizer build): the kill must land in the save loop.
+        const QByteArray before = readfile(path);
+        for (int wait = 0; wait < 1000 && readfile(path) == before; ++wait)
+            QThread::usleep(10000);
+        QThread::usleep(rng->bounded(50000));
         ::kill(static_cast<pid_t>(saver.processId()), SIGKILL);
         saver.waitForFinished();
         const QByteArray bytes = readfile(path);
-        if (bytes.isEmpty())
-            continue; // killed before its first save
-        ++checked;
         ASSERT_EQ(bytes.count('\n'), 256) << "round " << round;
         ASSERT_TRUE(bytes.endsWith('\n'));
         config::initconfig(QStringLiteral("parlent"));
@@ -303,7 +303,6 @@ TEST(configkill, aKilledSaveNeverLeavesATornFile) {
             ASSERT_FALSE(t[2 * k + 1].isEmpty()) << "round " << round << " pair " << k;
         }
     }
-    EXPECT_GT(checked, 10);
 }
 
 } // namespace

@@ -1,0 +1,42 @@
+#include "common/statictext.h"
+
+#include <QFontDatabase>
+#include <QPainter>
+
+statictext::statictext(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void statictext::setText(const QString& text) {
+    if (text == text_)
+        return;
+    text_ = text;
+    update();
+}
+
+QFont statictext::font() const {
+    QFont f =
+        textfont.isEmpty() || textfont.compare(QLatin1String("System"), Qt::CaseInsensitive) == 0
+            ? QFontDatabase::systemFont(QFontDatabase::GeneralFont)
+            : QFont(textfont);
+    if (textsize > 0)
+        f.setPixelSize(textsize);
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setUnderline(underline);
+    return f;
+}
+
+void statictext::paintEvent(QPaintEvent* /*event*/) {
+    if (text_.isEmpty())
+        return;
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(textcolor);
+    // Any of the three line ends separates lines; a CR LF pair is one break.
+    QString shown = text_;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const int flags = (centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop;
+    p.drawText(rect(), flags, shown);
+}

@@ -1,0 +1,40 @@
+// The main window: its menu handlers, registered by item name.
+#include "common/statictext.h"
+#include "cuelist/Main.h"
+#include "cuelist/MenuBar1.h"
+#include "display/display1.h"
+
+#include <QAction>
+
+void Main::AddMenuHandlers() {
+    const auto handle = [this](const char* name, bool (Main::*handler)()) {
+        if (QAction* item = menubar->item(QString::fromLatin1(name)))
+            connect(item, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    };
+    handle("ImportQV", &Main::_ImportQV_Action);
+    handle("ImportSRT", &Main::_ImportSRT_Action);
+    handle("OptionsTextDisplay", &Main::_OptionsTextDisplay_Action);
+    handle("OptionsSelectMIDI", &Main::_OptionsSelectMIDI_Action);
+    for (int j = 0; j < 4; ++j) {
+        if (QAction* item = menubar->item(QStringLiteral("mencoding"), j)) {
+            connect(item, &QAction::triggered, this, [this, item, j] {
+                // The check marks belong to the stored choice, not to the click.
+                item->setChecked(j == kencoding);
+                _mencoding_Action(j);
+            });
+        }
+    }
+}
+
+bool Main::_OptionsTextDisplay_Action() {
+    statictext* line = display1::instance()->Line1;
+    if (line->text().isEmpty())
+        line->setText(QStringLiteral("Test\r\ntestyg"));
+    // The text display options window is shown here once it exists.
+    return true;
+}
+
+bool Main::_OptionsSelectMIDI_Action() {
+    // The MIDI ports window is shown here once it exists.
+    return true;
+}

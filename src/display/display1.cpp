@@ -1,0 +1,101 @@
+#include "display/display1.h"
+
+#include "common/config.h"
+#include "common/qvkey.h"
+#include "common/roundrect.h"
+#include "common/statictext.h"
+#include "cuelist/Main.h"
+
+namespace {
+
+QPointer<display1>& slot() {
+    static QPointer<display1> open;
+    return open;
+}
+
+} // namespace
+
+display1* display1::instance() {
+    if (slot().isNull()) {
+        auto* d = new display1;
+        slot() = d;
+        d->show();
+    }
+    return slot();
+}
+
+display1* display1::existing() {
+    return slot();
+}
+
+display1::display1() : QWidget(nullptr, Qt::Window) {
+    Layout();
+    CreateControls();
+    Event_Open();
+}
+
+void display1::Layout() {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Insert Display"));
+    // Floats above the other windows; a close box but no minimise, maximise or resizing.
+    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(600, 400);
+    setAutoFillBackground(true);
+    setbackcolor(QColor(0, 0, 255));
+}
+
+void display1::CreateControls() {
+    bgnd1 = new roundrect(this);
+    bgnd1->setGeometry(20, 301, 560, 61);
+    bgnd1->fillcolor = QColor(255, 255, 255);
+    bgnd1->borderwidth = 0;
+    bgnd1->ovalwidth = 16;
+    bgnd1->ovalheight = 16;
+
+    Line1 = new statictext(this);
+    Line1->setGeometry(30, 151, 540, 61);
+    Line1->setText(QStringLiteral("Test"));
+    Line1->centred = true;
+    Line1->textcolor = QColor(255, 0, 0);
+    Line1->textfont = QStringLiteral("System");
+    Line1->textsize = 0;
+}
+
+void display1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The box is anchored to both side edges, 20 pixels in.
+    bgnd1->resize(width() - 40, bgnd1->height());
+}
+
+void display1::Event_Open() {
+    Line1->setText(QStringLiteral("Test Ll\r\nygq"));
+}
+
+QColor display1::backcolor() const {
+    return palette().color(QPalette::Window);
+}
+
+void display1::setbackcolor(const QColor& c) {
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, c);
+    setPalette(pal);
+}
+
+void display1::placetext(int t) {
+    bgnd1->move(bgnd1->x(), t);
+    Line1->move(Line1->x(), t - Line1->textsize);
+}
+
+void display1::settexttop(int t) {
+    if (Main::instance()->kscreen->lit) {
+        config::putconfig(QStringLiteral("text_top"), t);
+        restoretexttop();
+    } else {
+        placetext(t);
+    }
+}
+
+void display1::restoretexttop() {
+    placetext(config::getint(QStringLiteral("text_top")));
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class roundrect;
+class statictext;
+
+// The floating caption window: the current cue's text over an optional rounded box, on the key
+// colour. One at a time; the operator may close it, and the next use builds a fresh one.
+class display1 : public QWidget {
+    Q_OBJECT
+
+public:
+    // The open display window, created (laid out, opened and shown) when there is none.
+    static display1* instance();
+    // The open window without creating one (nullptr when there is none).
+    static display1* existing();
+
+    roundrect* bgnd1 = nullptr;
+    statictext* Line1 = nullptr;
+
+    // Places the box at t and the text one text size above it; stores t only while the
+    // display covers the second screen.
+    void settexttop(int t);
+    // Places box and text at the stored "text_top".
+    void restoretexttop();
+
+    // The key colour behind everything.
+    QColor backcolor() const;
+    void setbackcolor(const QColor& c);
+
+    void Event_Open();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    display1();
+    void Layout();
+    void CreateControls();
+    void placetext(int t);
+};

@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# The whole program as a real process under Xvfb: start-up, an SRT import through the menu and
+# the file dialog, test mode driving the display, and the exit status when the window closes.
+# Usage: program_test.sh <parlent executable> <folder for screenshots>
+set -uo pipefail
+exe=$1
+shots=$2
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/xvfb.sh"
+
+work=$(mktemp -d)
+app_pid=""
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+    stop_xvfb
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+mkdir -p "$shots"
+# The settings file lies beside the executable: run a copy in a folder of its own.
+cp "$exe" "$work/parlent"
+cat > "$work/cues.srt" <<'SRT'
+1
+00:00:00,000 --> 00:00:30,000
+WWWWWWWWWWWWWWWWWWWWWWWWW
+MMMMMMMMMMMMMMMMMMMMMMMMM
+
+2
+00:00:31,000 --> 00:00:40,000
+Second cue
+SRT
+
+start_xvfb
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
+export QT_QPA_PLATFORM=xcb
+"$work/parlent" >"$work/out.log" 2>&1 &
+app_pid=$!
+
+main=$(wait_window 1) || fail "no main window titled 1"
+display=$(wait_window "Insert Display") || fail "no display window"
+# Without a window manager both windows open at the top left; move the display beside the
+# main window so that both can be seen.
+xdotool windowmove --sync "$display" 820 0 2>/dev/null || xdotool windowmove "$display" 820 0
+sleep 0.5
+
+# First start: the settings file holds the missing encoding.
+[ "$(wc -l <"$work/parlent.ini")" -eq 256 ] || fail "parlent.ini is not 256 lines"
+[ "$(sed -n 1p "$work/parlent.ini")" = kencoding ] || fail "first key is not kencoding"
+[ "$(sed -n 2p "$work/parlent.ini")" = -1 ] || fail "kencoding is not -1"
+
+eval "$(xdotool getwindowgeometry --shell "$main")"
+[ "$WIDTH" -eq 800 ] || fail "main window is $WIDTH wide"
+menubar=$((HEIGHT - 588))
+[ "$menubar" -gt 10 ] && [ "$menubar" -lt 60 ] || fail "main window is $HEIGHT high"
+mainx=$X
+mainy=$Y
+import -window root "$shots/startup.png"
+
+# red pixels inside the display window's text area: the shown text changes them
+count_red() {
+    local g
+    g=$(xdotool getwindowgeometry --shell "$display")
+    eval "$g"
+    import -window root -crop "560x200+$((X + 20))+$((Y + 100))" txt:- 2>/dev/null |
+        grep -cE '\((2[0-5][0-9]|1[5-9][0-9]),([0-9]|[1-7][0-9]),([0-9]|[1-7][0-9])\)'
+}
+red_before=$(count_red)
+
+# File > Import > SRT from the keyboard, then the path typed into the file dialog.
+xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main"
+xdotool key --window "$main" alt+f
+sleep 0.3
+xdotool key Up Right Return
+dialog=""
+for _ in $(seq 50); do
+    dialog=$(xdotool search --onlyvisible --name "Open File|Import|Open" 2>/dev/null | grep -v "^$main\$" | grep -v "^$display\$" | head -n 1)
+    [ -n "$dialog" ] && break
+    sleep 0.1
+done
+[ -n "$dialog" ] || fail "no open-file dialog"
+sleep 0.3
+xdotool type --delay 5 "$work/cues.srt"
+xdotool key Return
+for _ in $(seq 50); do
+    xdotool search --onlyvisible --name "Open File" >/dev/null 2>&1 || break
+    sleep 0.1
+done
+sleep 0.5
+import -window root "$shots/imported.png"
+
+# The Test key: the position runs and the display shows the first cue's text.
+xdotool mousemove $((mainx + 497 + 25)) $((mainy + menubar + 14 + 12)) click 1
+sleep 1.5
+import -window root "$shots/testmode.png"
+red_after=$(count_red)
+[ "$red_after" -ne "$red_before" ] || fail "the display did not change in test mode ($red_before red pixels)"
+
+# Closing the main window ends the program with status 0.
+xdotool key --window "$main" ctrl+q
+for _ in $(seq 50); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$app_pid" 2>/dev/null; then
+    fail "the program did not end"
+fi
+wait "$app_pid"
+status=$?
+app_pid=""
+[ "$status" -eq 0 ] || fail "exit status $status"
+echo "program test passed; screenshots in $shots"
