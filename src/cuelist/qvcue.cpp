@@ -20,9 +20,16 @@ constexpr std::int32_t sizeforline(std::int32_t h) {
     return h * 5 / 6;
 }
 
+// No row is wider than a few thousand pixels: measuring and laying out more characters than
+// that would only make a stray megabyte-long line freeze every redraw.
+constexpr qsizetype drawnchars = 2048;
+
 QStringList lines(const QString& s) {
     static const QRegularExpression linebreak(QStringLiteral("\r\n|\r|\n"));
-    return s.split(linebreak);
+    QStringList out = s.left(8 * drawnchars).split(linebreak);
+    for (QString& l : out)
+        l.truncate(drawnchars);
+    return out;
 }
 
 // The width of a text as drawn: that of its widest line.

@@ -477,3 +477,55 @@ TEST_F(mainwindow, aClosedDisplayComesBackWithTheNextChange) {
 }
 
 } // namespace
+
+namespace {
+
+// Bad files through both imports: none crashes or hangs the program, and the rows and the
+// display cope with what comes out.
+TEST_F(mainwindow, badFilesNeverHurt) {
+    const QString empty = folder.file(QStringLiteral("empty.srt"));
+    writefile(empty, {});
+    QByteArray binary;
+    for (int i = 0; i < 100000; ++i)
+        binary += static_cast<char>((i * 7919) % 256);
+    const QString bin = folder.file(QStringLiteral("binary.srt"));
+    writefile(bin, binary);
+    const QString huge = folder.file(QStringLiteral("huge.txt"));
+    writefile(huge, QByteArray(50 * 1024 * 1024, 'x'));
+    QByteArray many;
+    for (int i = 1; i <= 3000; ++i)
+        many += QByteArray::number(i) + "\n00:00:01,000 --> 00:00:02,000\nText " +
+                QByteArray::number(i) + "\n\n";
+    const QString cues = folder.file(QStringLiteral("many.srt"));
+    writefile(cues, many);
+
+    QString answer;
+    toolkit::testseams().getopenfile = [&](const QString&, const QString&,
+                                           const QList<toolkit::filetype>&) { return answer; };
+    toolkit::testseams().messagebox = [](const QString&) {};
+    const struct {
+        const QString* file;
+        const char* item;
+        qsizetype cues;
+    } cases[] = {
+        {&empty, "ImportSRT", 0},   {&empty, "ImportQV", 0},   {&bin, "ImportSRT", -1},
+        {&bin, "ImportQV", -1},     {&huge, "ImportSRT", 0},   {&huge, "ImportQV", 1},
+        {&cues, "ImportSRT", 2002}, {&cues, "ImportQV", 2001},
+    };
+    for (const auto& c : cases) {
+        answer = *c.file;
+        m->menubar->item(QString::fromLatin1(c.item))->trigger();
+        if (c.cues >= 0) {
+            EXPECT_EQ(m->qarray.size(), c.cues) << c.item << " " << c.file->toStdString();
+        }
+        // Positions run over whatever came in; rows are clicked and the list scrolled.
+        for (int p : {0, 30, 60, 100000})
+            m->updpoz(qvsr::frms2str(p));
+        m->ScrollBar1->setValue(0);
+        QTest::mousePress(m->qvcue1[0], Qt::LeftButton, {}, QPoint(500, 10));
+        m->qvcue1[0]->grab();
+        display1::instance()->grab();
+    }
+}
+
+} // namespace
