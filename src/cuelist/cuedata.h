@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QTypeInfo>
 
 #include <cstdint>
 
@@ -10,6 +11,8 @@ struct cuedata {
     QString qnum, qin, qchar, qline1, qout, qline2;
     std::int32_t infrms = 0, outfrms = 0;
 };
+// Texts and counts only, so a growing list may move its cues as plain memory.
+Q_DECLARE_TYPEINFO(cuedata, Q_RELOCATABLE_TYPE);
 
 // The cue's text as the list and the display show it: both lines, always joined by CR LF,
 // also when the second line is empty.

@@ -11,7 +11,8 @@ class QIODevice;
 
 // The two cue-list readers: SRT subtitle files and plain text, one cue per long-enough line.
 // Both read the device from its present position, line by line, and stop as soon as the list
-// is full; a device that cannot be read gives an empty list. Lines end at LF, CR LF or CR.
+// is full. The file ends where a read gives no more bytes; a device that cannot be read gives an
+// empty list. Lines end at LF, CR LF or CR, and the terminator is never part of the line.
 namespace cueimport {
 
 // Milliseconds to frames at 25 fps, rounded down, as a text of at least two characters
