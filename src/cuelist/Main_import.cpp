@@ -14,17 +14,17 @@
 
 namespace {
 
-// The operator's choice of a file to import, or an empty text when cancelled.
-QString choosefile() {
-    return toolkit::getopenfile(QString(), QString(), {FileTypes1::pText()});
-}
-
-// Opens the chosen file for reading; tells the operator when it cannot be read.
-bool openforreading(QFile& f) {
+// Asks the operator for a file to import (kept in `chosen`, empty when cancelled) and opens it.
+// False when cancelled or unreadable; an unreadable file is named in a message.
+bool openchosen(QString& chosen, QFile& f) {
+    chosen = toolkit::getopenfile(QString(), QString(), {FileTypes1::pText()});
+    if (chosen.isEmpty())
+        return false;
+    f.setFileName(chosen);
     if (f.open(QIODevice::ReadOnly))
         return true;
     toolkit::messagebox(QStringLiteral("The file \"%1\" could not be opened.")
-                            .arg(QDir::toNativeSeparators(f.fileName())));
+                            .arg(QDir::toNativeSeparators(chosen)));
     return false;
 }
 
@@ -48,12 +48,9 @@ bool Main::_mencoding_Action(int index) {
 }
 
 void Main::SRTimport() {
-    flist = choosefile();
-    if (flist.isEmpty())
-        return;
     // Checked before anything changes: an unreadable file leaves the list and the Offset key.
-    QFile f(flist);
-    if (!openforreading(f))
+    QFile f;
+    if (!openchosen(flist, f))
         return;
     tcoffset->setcaption(QStringLiteral("00:00:00:00"));
     tcoffset->setlit(false);
@@ -67,11 +64,8 @@ void Main::SRTimport() {
 }
 
 void Main::QVimport() {
-    flist = choosefile();
-    if (flist.isEmpty())
-        return;
-    QFile f(flist);
-    if (!openforreading(f))
+    QFile f;
+    if (!openchosen(flist, f))
         return;
     qarray = cueimport::readtext(f);
     f.close();

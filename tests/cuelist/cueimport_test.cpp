@@ -1,4 +1,5 @@
 #include "cuelist/cueimport.h"
+#include "trickle.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -38,30 +39,6 @@ void expectcues(const QList<cuedata>& got, const std::vector<want>& wanted, cons
         EXPECT_TRUE(c.qchar.isEmpty()) << name << " cue " << k;
     }
 }
-
-// A device that hands out at most a few bytes per read, so that tests choose where the
-// reader's chunks end.
-class trickle : public QIODevice {
-public:
-    trickle(QByteArray data, qint64 step) : data_(std::move(data)), step_(step) {
-        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    }
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char* out, qint64 max) override {
-        const qint64 n = std::min({max, step_, static_cast<qint64>(data_.size()) - pos_});
-        std::memcpy(out, data_.constData() + pos_, static_cast<std::size_t>(n));
-        pos_ += n;
-        return n;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    QByteArray data_;
-    qint64 step_;
-    qint64 pos_ = 0;
-};
 
 QList<cuedata> srt(const QByteArray& bytes, std::int32_t encoding = 0) {
     QBuffer b;
