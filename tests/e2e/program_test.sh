@@ -72,16 +72,22 @@ count_red() {
 }
 red_before=$(count_red)
 
-# File > Import > SRT from the keyboard, then the path typed into the file dialog.
-xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main"
-xdotool key --window "$main" alt+f
-sleep 0.3
-xdotool key Up Right Return
+# File > Import > SRT from the keyboard, then the path typed into the file dialog. The menu
+# may open late on a loaded machine: try the keys again when no dialog comes.
 dialog=""
-for _ in $(seq 50); do
-    dialog=$(xdotool search --onlyvisible --name "Open File|Import|Open" 2>/dev/null | grep -v "^$main\$" | grep -v "^$display\$" | head -n 1)
+for _ in 1 2 3; do
+    xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main"
+    xdotool key --window "$main" alt+f
+    sleep 0.5
+    xdotool key Up Right Return
+    for _ in $(seq 30); do
+        dialog=$(xdotool search --onlyvisible --name "Open File|Import|Open" 2>/dev/null |
+            grep -v "^$main\$" | grep -v "^$display\$" | head -n 1)
+        [ -n "$dialog" ] && break
+        sleep 0.1
+    done
     [ -n "$dialog" ] && break
-    sleep 0.1
+    xdotool key Escape Escape
 done
 [ -n "$dialog" ] || fail "no open-file dialog"
 sleep 0.3
