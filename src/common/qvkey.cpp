@@ -20,10 +20,7 @@ constexpr std::int32_t sizeforheight(std::int32_t h) {
 
 } // namespace
 
-qvkey::qvkey(QWidget* parent) : QWidget(parent) {
-    // The keys are clicked, never focused: the keyboard belongs to the window's other controls.
-    setFocusPolicy(Qt::NoFocus);
-}
+qvkey::qvkey(QWidget* parent) : qvcanvas(parent) {}
 
 void qvkey::placed(qvkey& k, std::int32_t textsize) {
     k.litcolor = QColor(128, 255, 128);
@@ -48,7 +45,6 @@ void qvkey::compose() {
     const std::int32_t w = width();
     const std::int32_t h = height();
     deltay = -(h / 8);
-    ++redraws_;
     drawn_ = look();
 
     picture_ = qvdraw::canvas(size(), devicePixelRatioF());
@@ -88,18 +84,6 @@ void qvkey::compose() {
     }
 
     qvdraw::outline(p, QRectF(0, 0, w - 1, h - 1), cornerradius);
-}
-
-void qvkey::redraw() {
-    compose();
-    update();
-}
-
-void qvkey::paintEvent(QPaintEvent*) {
-    if (!drawn_ || *drawn_ != look())
-        compose();
-    QPainter p(this);
-    p.drawImage(QPointF(0, 0), picture_);
 }
 
 void qvkey::mousePressEvent(QMouseEvent* event) {

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "common/qvcanvas.h"
+
 #include <QColor>
 #include <QImage>
 #include <QSize>
 #include <QString>
-#include <QWidget>
 
 #include <cstdint>
 #include <optional>
@@ -17,7 +18,7 @@
 // The properties are plain public members. Writing one directly draws nothing; it shows at the
 // key's next paint or redraw. The setters redraw only when they change something (but
 // `setcolor`, which always redraws).
-class qvkey : public QWidget {
+class qvkey : public qvcanvas {
     Q_OBJECT
 
 public:
@@ -57,7 +58,6 @@ public:
     void Event_Open();
 
     // Composes the key anew from its properties and schedules it onto the screen.
-    void redraw();
     void setcaption(const QString& text);
     void setlit(bool on);
     void setcolor(const QString& name);
@@ -67,27 +67,19 @@ public:
     void settag(std::int32_t n);
     void settagnum(std::int32_t n);
 
-    // The last composed picture (what the screen shows) and how many times the key has been
-    // composed, for the tests and the benchmarks.
-    const QImage& picture() const { return picture_; }
-    std::int64_t redraws() const { return redraws_; }
-
 signals:
     void action();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void compose() override;
+    bool stale() const override { return !drawn_ || *drawn_ != look(); }
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    // Everything the picture is composed from; a paint composes again only when it changed, so
-    // a direct write shows at the next paint while a redraw's own paint costs no second compose.
+    // Everything the picture is composed from.
     using lookt = std::tuple<QColor, QColor, bool, QString, QString, QColor, QColor, std::int32_t,
                              bool, bool, bool, bool, std::int32_t, QSize, qreal>;
     lookt look() const;
-    void compose();
 
-    QImage picture_;
     std::optional<lookt> drawn_;
-    std::int64_t redraws_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "common/statictext.h"
 
-#include <QFontDatabase>
+#include "common/qvdraw.h"
+
 #include <QPainter>
 
 statictext::statictext(QWidget* parent) : QWidget(parent) {
@@ -16,12 +17,7 @@ void statictext::setText(const QString& text) {
 
 QFont statictext::font() const {
     QFont f =
-        textfont.isEmpty() || textfont.compare(QLatin1String("System"), Qt::CaseInsensitive) == 0
-            ? QFontDatabase::systemFont(QFontDatabase::GeneralFont)
-            : QFont(textfont);
-    if (textsize > 0)
-        f.setPixelSize(textsize);
-    f.setBold(bold);
+        qvdraw::font(textfont.isEmpty() ? QStringLiteral("System") : textfont, textsize, bold);
     f.setItalic(italic);
     f.setUnderline(underline);
     return f;

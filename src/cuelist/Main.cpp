@@ -34,9 +34,9 @@ qvkey* placekey(QWidget* parent, int left, int top, int width, int height, int t
     return k;
 }
 
-QPushButton* bevelbutton(QWidget* parent, const QString& caption, int left, int top) {
+QPushButton* bevelbutton(QWidget* parent, const QString& caption, int left, int top, int width) {
     auto* b = new QPushButton(caption, parent);
-    b->setGeometry(left, top, left == 254 ? 31 : 60, 22);
+    b->setGeometry(left, top, width, 22);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
@@ -78,8 +78,6 @@ Main::Main() : QMainWindow(nullptr) {
     Event_Open();
 }
 
-Main::~Main() = default;
-
 void Main::Layout() {
     menubar = new MenuBar1;
     setMenuBar(menubar);
@@ -116,15 +114,15 @@ void Main::CreateControls() {
     qvcuepanel = new roundrect(area);
     qvcuepanel->setGeometry(158, 0, 582, 81);
 
-    kdelete = bevelbutton(area, QStringLiteral("Delete"), 561, 14);
+    kdelete = bevelbutton(area, QStringLiteral("Delete"), 561, 14, 60);
     connect(kdelete, &QPushButton::clicked, this, &Main::kdelete_Action);
-    ksplit = bevelbutton(area, QStringLiteral("Split"), 503, 47);
+    ksplit = bevelbutton(area, QStringLiteral("Split"), 503, 47, 60);
     connect(ksplit, &QPushButton::clicked, this, &Main::ksplit_Action);
     kedit = placekey(area, 575, 47, 60, 22);
     connect(kedit, &qvkey::action, this, &Main::kedit_action);
-    Kgoin = bevelbutton(area, QStringLiteral("|<"), 254, 14);
+    Kgoin = bevelbutton(area, QStringLiteral("|<"), 254, 14, 31);
     tcout = placekey(area, 164, 47, 80, 22);
-    Kgoin1 = bevelbutton(area, QStringLiteral(">|"), 254, 47);
+    Kgoin1 = bevelbutton(area, QStringLiteral(">|"), 254, 47, 31);
     EditField1 = new QLineEdit(area);
     EditField1->setGeometry(326, 14, 50, 22);
     ComboBox1 = new QComboBox(area);

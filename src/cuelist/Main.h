@@ -33,7 +33,6 @@ public:
     static Main* instance();
     // The open main window without creating one.
     static Main* existing();
-    ~Main() override;
 
     // The controls, by their names. Coordinates are those of `area`, the window's content
     // below the menu bar.

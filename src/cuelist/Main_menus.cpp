@@ -17,11 +17,8 @@ void Main::AddMenuHandlers() {
     handle("OptionsSelectMIDI", &Main::_OptionsSelectMIDI_Action);
     for (int j = 0; j < 4; ++j) {
         if (QAction* item = menubar->item(QStringLiteral("mencoding"), j)) {
-            connect(item, &QAction::triggered, this, [this, item, j] {
-                // The check marks belong to the stored choice, not to the click.
-                item->setChecked(j == kencoding);
-                _mencoding_Action(j);
-            });
+            // setencoding sets every check mark, the clicked item's among them.
+            connect(item, &QAction::triggered, this, [this, j] { _mencoding_Action(j); });
         }
     }
 }

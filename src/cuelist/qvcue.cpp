@@ -33,18 +33,22 @@ QStringList lines(const QString& s) {
 }
 
 // The width of a text as drawn: that of its widest line.
-std::int32_t textwidth(const QFontMetrics& fm, const QString& s) {
+std::int32_t textwidth(const QFontMetrics& fm, const QStringList& ls) {
     std::int32_t w = 0;
-    for (const QString& l : lines(s))
+    for (const QString& l : ls)
         w = std::max(w, fm.horizontalAdvance(l));
     return w;
 }
 
+std::int32_t textwidth(const QFontMetrics& fm, const QString& s) {
+    return textwidth(fm, lines(s));
+}
+
 // Draws a text line by line, the first baseline at `at`, as the toolkit draws a text with
 // line breaks.
-void drawlines(QPainter& p, QPointF at, const QString& s) {
+void drawlines(QPainter& p, QPointF at, const QStringList& ls) {
     const qreal step = p.fontMetrics().lineSpacing();
-    for (const QString& l : lines(s)) {
+    for (const QString& l : ls) {
         p.drawText(at, l);
         at.ry() += step;
     }
@@ -67,9 +71,7 @@ std::int32_t linecount(std::int32_t sw, std::int32_t w) {
 
 } // namespace
 
-qvcue::qvcue(QWidget* parent) : QWidget(parent) {
-    setFocusPolicy(Qt::NoFocus);
-}
+qvcue::qvcue(QWidget* parent) : qvcanvas(parent) {}
 
 void qvcue::Event_Open() {
     textfont_ = QStringLiteral("Taholma");
@@ -114,7 +116,6 @@ std::int32_t qvcue::boxheight(std::int32_t w, const QString& s) const {
 void qvcue::compose() {
     const std::int32_t k = kh;
     const std::int32_t t = kt;
-    ++redraws_;
 
     // Place the columns first: the boxes' heights (taller only in wrap mode) give the row's
     // height, and the picture is made at the height the row will have.
@@ -177,12 +178,16 @@ void qvcue::redrawk(QPainter& p, std::int32_t x, std::int32_t w, const QString& 
 
     p.setPen(textcolorfor(fill));
     const QFontMetrics fm = p.fontMetrics();
-    const std::int32_t sw = textwidth(fm, s);
+    const QStringList ls = lines(s);
+    // Only centred boxes and wrap mode need the width; the text column, redrawn on every
+    // change of the current cue, is left-aligned and is not measured.
+    const bool wrap = !jcenter && !subtitle;
+    const std::int32_t sw = jcenter || wrap ? textwidth(fm, ls) : 0;
     const std::int32_t ty = qvsr::toint32(k / 2.0 + qvdraw::pixelsize(p) / 2.0);
-    const std::int32_t n = !jcenter && !subtitle ? linecount(sw, w) : 1;
+    const std::int32_t n = wrap ? linecount(sw, w) : 1;
     if (n < 2) {
         const std::int32_t dx = jcenter ? qvsr::toint32(w / 2.0 - sw / 2.0) : 4;
-        drawlines(p, QPointF(x + dx, t + ty + dy), s);
+        drawlines(p, QPointF(x + dx, t + ty + dy), ls);
         return;
     }
     // One spare line beyond the estimate, for words that do not share lines evenly. splitline
@@ -196,20 +201,8 @@ void qvcue::redrawk(QPainter& p, std::int32_t x, std::int32_t w, const QString& 
             line = before;
             rest.clear();
         }
-        drawlines(p, QPointF(x + 4, t + ty + i * k + dy), line);
+        drawlines(p, QPointF(x + 4, t + ty + i * k + dy), lines(line));
     }
-}
-
-void qvcue::redraw() {
-    compose();
-    update();
-}
-
-void qvcue::paintEvent(QPaintEvent*) {
-    if (!drawn_ || *drawn_ != look())
-        compose();
-    QPainter p(this);
-    p.drawImage(QPointF(0, 0), picture_);
 }
 
 void qvcue::mousePressEvent(QMouseEvent* event) {

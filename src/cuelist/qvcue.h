@@ -1,10 +1,11 @@
 #pragma once
 
+#include "common/qvcanvas.h"
+
 #include <QColor>
 #include <QImage>
 #include <QSize>
 #include <QString>
-#include <QWidget>
 
 #include <cstdint>
 #include <optional>
@@ -19,7 +20,7 @@ class QPainter;
 //
 // The properties are plain public members that the main window writes directly; they show at
 // the next `redraw` (or paint). `redraw` also sets the row's height to `mh`.
-class qvcue : public QWidget {
+class qvcue : public qvcanvas {
     Q_OBJECT
 
 public:
@@ -55,17 +56,12 @@ public:
 
     // Run by the owning window once the row is created: font, colours and height.
     void Event_Open();
-    // Composes the row anew, sets its height and schedules it onto the screen.
-    void redraw();
     // Empties the texts and unlights the row, then redraws it.
     void clear();
     void setkh(std::int32_t h);
 
     // The size of the row's text in pixels (0: the font's own default size).
     std::int32_t textsize() const { return textsize_; }
-    // The last composed picture and how many times the row has been composed.
-    const QImage& picture() const { return picture_; }
-    std::int64_t redraws() const { return redraws_; }
 
 signals:
     void action();
@@ -73,7 +69,9 @@ signals:
     void Untitled();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    // Composes the row and sets its height from what it holds.
+    void compose() override;
+    bool stale() const override { return !drawn_ || *drawn_ != look(); }
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
@@ -81,7 +79,6 @@ private:
         std::tuple<bool, std::int32_t, std::int32_t, QColor, QColor, QString, QString, QString,
                    QString, QString, bool, bool, QString, std::int32_t, QSize, qreal>;
     lookt look() const;
-    void compose();
     // Height of one box of width w holding s.
     std::int32_t boxheight(std::int32_t w, const QString& s) const;
     void redrawk(QPainter& p, std::int32_t x, std::int32_t w, const QString& s);
@@ -90,7 +87,5 @@ private:
     QString textfont_ = QStringLiteral("System");
     std::int32_t textsize_ = 0;
 
-    QImage picture_;
     std::optional<lookt> drawn_;
-    std::int64_t redraws_ = 0;
 };

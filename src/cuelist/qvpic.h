@@ -1,23 +1,15 @@
 #pragma once
 
-#include <QImage>
-#include <QWidget>
+#include "common/qvcanvas.h"
 
 // The green picture panel of the main window.
-class qvpic : public QWidget {
+class qvpic : public qvcanvas {
     Q_OBJECT
 
 public:
     explicit qvpic(QWidget* parent = nullptr);
 
-    void redraw();
-    const QImage& picture() const { return picture_; }
-
 protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    void compose();
-
-    QImage picture_;
+    void compose() override;
+    bool stale() const override;
 };
