@@ -52,8 +52,9 @@ QLabel* label(QWidget* parent, const QString& text, int left, int top, int width
 
 Main* Main::instance() {
     if (slot().isNull()) {
+        // The constructor registers the window first thing, so that whatever reaches Main while
+        // the start-up runs (the display, the ports window) finds this one.
         auto* m = new Main;
-        slot() = m;
         m->show();
         // The display floats above the main window, also where no window manager keeps it so.
         if (display1* d = display1::existing())
@@ -67,6 +68,7 @@ Main* Main::existing() {
 }
 
 Main::Main() : QMainWindow(nullptr) {
+    slot() = this;
     Layout();
     CreateControls();
     AddMenuHandlers();

@@ -78,6 +78,32 @@ protected:
     Main* m = nullptr;
 };
 
+// Whatever reaches Main while the start-up runs (here: the moment the display window shows)
+// gets the window under construction, never a second main window.
+TEST(mainaccessor, returnsTheWindowUnderConstruction) {
+    tempappfolder folder;
+    struct watcher : QObject {
+        QList<Main*> seen;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Show && qobject_cast<display1*>(o))
+                seen << Main::instance();
+            return false;
+        }
+    } w;
+    qApp->installEventFilter(&w);
+    Main* m = Main::instance();
+    qApp->removeEventFilter(&w);
+    ASSERT_FALSE(w.seen.isEmpty());
+    for (Main* s : w.seen)
+        EXPECT_EQ(s, m);
+    int mains = 0;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        mains += qobject_cast<Main*>(t) != nullptr;
+    EXPECT_EQ(mains, 1);
+    delete Main::existing();
+    delete display1::existing();
+}
+
 TEST_F(mainwindow, startUpGeometry) {
     EXPECT_EQ(m->windowTitle(), QStringLiteral("1"));
     EXPECT_EQ(m->area->size(), QSize(800, 588));
