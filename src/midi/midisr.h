@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+// The MIDI protocol module: the receive side (MIDI Time Code, system-exclusive reassembly and
+// the input log lines) and the send side (MIDI Machine Control and the device's configuration
+// messages). Free functions over byte buffers and module state; everything runs on the
+// user-interface thread.
+namespace midisr {
+
+// Where the module's results go. The program binds it to the main window and the ports window;
+// tests bind a recorder. Without a host every result goes nowhere.
+class host {
+public:
+    virtual ~host() = default;
+    // The position as a timecode text.
+    virtual void updpoz(const QString& tc) = 0;
+    // The input log: whether its own visible flag is on, and a line at its top.
+    virtual bool loginvisible() = 0;
+    virtual void login(const QString& line) = 0;
+    // The ports window's own visible state, and its frames label.
+    virtual bool portsshown() = 0;
+    virtual void setmtcstr(const QString& frames) = 0;
+    // One whole message to send (the ports window's outlong).
+    virtual void outlong(const QByteArray& message) = 0;
+};
+
+void sethost(host* h);
+host* gethost();
+
+// Module state. Reassembly buffer sizes: 128 bytes after init, 64 from the first start of a
+// reassembly on.
+inline constexpr int sysxinitsize = 128;
+inline constexpr int sysxstartsize = 64;
+extern std::int32_t qff;
+extern std::int32_t qfs;
+extern std::int32_t qfm;
+extern std::int32_t qfh;
+extern QByteArray sysxmb;
+extern std::int32_t sysxlen;
+extern std::uint8_t midiidbyte;
+extern std::uint8_t midistd;
+extern bool update;
+extern QString lastlocate;
+
+// Every module value back to what the process starts with (sysxmb empty until init).
+void resetstate();
+
+// Receive side.
+void parsemidimb3(const QByteArray& mb);
+void parsemidi(const QByteArray& mb);
+void parsesyscommon(const QByteArray& mb);
+void parseMTC(std::uint8_t d);
+void sysxstart(const QByteArray& mb);
+void sysxdata(const QByteArray& mb);
+// One complete system-exclusive message in the first `length` bytes of mb; a device reply's
+// payload is decoded in place.
+void parsesysx(QByteArray& mb, std::int32_t length);
+void m72h8(QByteArray& mb);
+void m7h8(QByteArray& mb, std::int32_t k, std::int32_t s, std::int32_t t);
+void parsemidistr(const QString& s);
+
+// Send side.
+void init();
+void midicmd1(std::int32_t cmd);
+void midilocate(const QString& tc);
+void setconfig(std::uint8_t command, std::uint8_t parameter, std::uint8_t value);
+void cmd7e(std::uint8_t command);
+void settcsource(std::uint8_t v);
+void setrs422con(std::uint8_t v);
+void setrs422dir(std::uint8_t v);
+
+// The message bytes, built without sending (what the senders above hand to outlong).
+QByteArray mmcmessage(std::int32_t cmd);
+QByteArray locatemessage(const QString& tc);
+
+} // namespace midisr

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The seam under the MIDI classes: one client of the machine's MIDI system with one input and
+// one output port. The program's classes (midiservice.h) sit on it; the real drivers speak to
+// JACK or the ALSA sequencer, and tests put an in-memory driver in their place.
+namespace midiservice {
+
+// A port of another client, as the driver lists it.
+struct portinfo {
+    QString client;   // the client's name, without numbers that change from run to run
+    QString port;     // the port's name, likewise
+    QString fullname; // the driver's address of the port, unique while it exists
+    QList<QString> connections; // full names of the ports it is connected to, where known
+};
+
+// Called on the user-interface thread with the messages that arrived together, in order.
+using packetsink = std::function<void(const QList<QByteArray>& packets)>;
+
+class driver {
+public:
+    virtual ~driver() = default;
+    // Makes the client; false when the MIDI system gives none.
+    virtual bool open(const QString& clientname) = 0;
+    // Our two ports. 0, or an error number.
+    virtual int createoutput(const QString& portname) = 0;
+    virtual int createinput(const QString& portname, packetsink sink) = 0;
+    // The ports that can be received from and sent to; never our own.
+    virtual QList<portinfo> sources() = 0;
+    virtual QList<portinfo> destinations() = 0;
+    // Any port by its full name, ours included; nothing when it does not exist (now).
+    virtual std::optional<portinfo> find(const QString& fullname) = 0;
+    // Connects a source to our input port. 0, or an error number.
+    virtual int connectsource(const QString& fullname) = 0;
+    // Sends one whole message from our output port to a destination. 0, or an error number.
+    virtual int send(const QString& destination, const QByteArray& message) = 0;
+    // Which MIDI system the client lives on ("JACK", "ALSA", "test").
+    virtual QString systemname() const = 0;
+};
+
+// The driver for this machine: JACK when a JACK server is running, the ALSA sequencer
+// otherwise. Its open() fails when neither gives a client.
+std::unique_ptr<driver> makedriver();
+
+// Tests install a maker in place of the real one; an empty function restores it.
+void setdrivermaker(std::function<std::unique_ptr<driver>()> maker);
+
+} // namespace midiservice
