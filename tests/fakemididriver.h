@@ -97,13 +97,17 @@ private:
     bool open_ = false;
 };
 
-// Installs a maker of fake drivers over `m` for the life of the object.
+// Installs a maker of fake drivers over `m`; an empty MIDI system is all that tests see
+// otherwise, so no test reaches the machine's MIDI system by chance.
+inline void installfakemidi(std::shared_ptr<fakemidi> m) {
+    midiservice::setdrivermaker([m] { return std::make_unique<fakedriver>(m); });
+}
+
+// Installs a fake MIDI system over `m` for the life of the object, then an empty one.
 class fakemidiinstalled {
 public:
-    explicit fakemidiinstalled(std::shared_ptr<fakemidi> m) {
-        midiservice::setdrivermaker([m] { return std::make_unique<fakedriver>(m); });
-    }
-    ~fakemidiinstalled() { midiservice::setdrivermaker({}); }
+    explicit fakemidiinstalled(std::shared_ptr<fakemidi> m) { installfakemidi(std::move(m)); }
+    ~fakemidiinstalled() { installfakemidi(std::make_shared<fakemidi>()); }
     fakemidiinstalled(const fakemidiinstalled&) = delete;
     fakemidiinstalled& operator=(const fakemidiinstalled&) = delete;
 };

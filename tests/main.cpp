@@ -1,3 +1,5 @@
+#include "fakemididriver.h"
+
 #include <QApplication>
 #include <QDir>
 
@@ -19,6 +21,7 @@ int main(int argc, char** argv) {
         qputenv("XDG_RUNTIME_DIR", dir);
     }
     QApplication app(argc, argv);
+    installfakemidi(std::make_shared<fakemidi>());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -8,6 +8,9 @@
 #include "cuelist/qvcue.h"
 #include "cuelist/qvpic.h"
 #include "display/display1.h"
+#include "midi/midihost.h"
+#include "midi/midiio.h"
+#include "midi/midisr.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -175,6 +178,8 @@ void Main::CreateControls() {
     Mpoz = placekey(area, 8, 10, 138, 28);
     for (int i = 0; i < 2; ++i) {
         kcmd[static_cast<std::size_t>(i)] = placekey(area, i == 0 ? 8 : 54, 47, 39, 22, 14);
+        connect(kcmd[static_cast<std::size_t>(i)], &qvkey::action, this,
+                [this, i] { kcmd_action(i); });
     }
     klocate = placekey(area, 101, 47, 45, 22, 14);
 
@@ -236,7 +241,11 @@ void Main::Event_Open() {
     kcmd[0]->setcaption(QStringLiteral("[]"));
     kcmd[1]->setcaption(QStringLiteral(">"));
     klocate->setcaption(QStringLiteral("Locate"));
-    // The MIDI module and its ports window start here once they exist.
+    midisr::sethost(&midihost::program());
+    midisr::init();
+    // Showing the ports window builds it: its open lists the ports and reopens the saved output
+    // and input before the operator sees anything.
+    midiio::instance()->hide();
     setencoding(config::getint(QStringLiteral("kencoding")));
 }
 
@@ -274,6 +283,7 @@ void Main::Event_Close() {
         return;
     closing_ = true;
     display1::instance()->close();
-    // The MIDI ports window closes here once it exists.
+    if (midiio* ports = midiio::existing())
+        ports->close();
     QApplication::exit(0);
 }

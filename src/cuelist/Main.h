@@ -96,6 +96,7 @@ public:
     void ksplit_Action();
     void kedit_action();
     void ktest_action();
+    void kcmd_action(int index);
 
     // Imports and the text encoding.
     bool _ImportSRT_Action();

@@ -1,6 +1,7 @@
 // The main window: the list keys (Delete, Split), Edit and Test.
 #include "common/qvkey.h"
 #include "cuelist/Main.h"
+#include "midi/midisr.h"
 #include "platform/toolkit.h"
 
 void Main::kdelete_Action() {
@@ -43,4 +44,13 @@ void Main::kedit_action() {
 
 void Main::ktest_action() {
     ktest->setlit(!ktest->lit);
+}
+
+void Main::kcmd_action(int index) {
+    // The pressed key is lit before its command goes out; pressing it again sends it again.
+    const std::int32_t command = index == 0 ? 1 : 3;
+    kcmd[index == 0 ? 1 : 0]->setlit(false);
+    klocate->setlit(false);
+    kcmd[index == 0 ? 0 : 1]->setlit(true);
+    midisr::midicmd1(command);
 }

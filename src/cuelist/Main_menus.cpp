@@ -3,6 +3,7 @@
 #include "cuelist/Main.h"
 #include "cuelist/MenuBar1.h"
 #include "display/display1.h"
+#include "midi/midiio.h"
 
 #include <QAction>
 
@@ -32,6 +33,9 @@ bool Main::_OptionsTextDisplay_Action() {
 }
 
 bool Main::_OptionsSelectMIDI_Action() {
-    // The MIDI ports window is shown here once it exists.
+    midiio* ports = midiio::instance();
+    ports->show();
+    ports->raise();
+    ports->activateWindow();
     return true;
 }

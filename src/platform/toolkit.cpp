@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QUrl>
+#include <QApplication>
 
 namespace toolkit {
 
@@ -61,6 +62,16 @@ bool pickcolor(QColor& colour, const QString& prompt) {
         return false;
     colour = chosen;
     return true;
+}
+
+void quit(int code) {
+    if (testseams().quit) {
+        testseams().quit(code);
+        return;
+    }
+    // Queued: a quit asked for during start-up, before the event loop runs, must still end it.
+    QMetaObject::invokeMethod(
+        qApp, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
 }
 
 } // namespace toolkit

@@ -35,6 +35,9 @@ void messagebox(const QString& text);
 // confirms, false (and `colour` as it was) when cancelled.
 bool pickcolor(QColor& colour, const QString& prompt);
 
+// Ends the program with this status once its event loop runs (at once when it runs already).
+void quit(int code);
+
 // The filter text that a dialog shows for these types, such as "PDFfile (*.pdf)".
 QString filtertext(const QList<filetype>& types);
 
@@ -47,6 +50,7 @@ struct seams {
     std::function<bool(const QString& path, bool activate)> launch;
     std::function<void(const QString& text)> messagebox;
     std::function<bool(QColor& colour, const QString& prompt)> pickcolor;
+    std::function<void(int code)> quit;
 };
 
 seams& testseams();

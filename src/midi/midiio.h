@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class logview;
+class midilog;
+class mymacmidiport;
+class qvkey;
+
+namespace midiservice {
+class midiclient;
+class midiendpoint;
+class midiport;
+} // namespace midiservice
+
+// The MIDI ports window: the input and output ports with their open keys, the device's
+// timecode source, and the two logs. It owns the MIDI client, our two ports and the lists of
+// endpoints, and sends every message that goes out.
+class midiio : public QWidget {
+    Q_OBJECT
+
+public:
+    // The open ports window, built and opened (which lists and reopens the ports) when there is
+    // none; shown when it is built.
+    static midiio* instance();
+    // The open window without creating one.
+    static midiio* existing();
+    ~midiio() override;
+
+    // Controls, by their names (window coordinates).
+    QGroupBox* GroupBox1 = nullptr;
+    QComboBox* midiin = nullptr;
+    qvkey* minopen = nullptr;
+    QLabel* StaticText1 = nullptr;
+    QLabel* mtcstr = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    qvkey* moutopen = nullptr;
+    QComboBox* midiout = nullptr;
+    QPushButton* khide = nullptr;
+    logview* eListin = nullptr;
+    logview* eListout = nullptr;
+    QPushButton* kclear = nullptr;
+    QPushButton* kinfo = nullptr;
+    QPushButton* PushButton1 = nullptr;
+    QPushButton* krefresk = nullptr;
+    QGroupBox* GroupBox4 = nullptr;
+    QComboBox* tcsource = nullptr;
+
+    // The logs' lines, newest first.
+    midilog* login = nullptr;
+    midilog* logout = nullptr;
+
+    // The MIDI client, our ports, and the endpoints behind the popups' rows.
+    std::unique_ptr<midiservice::midiclient> macclient;
+    std::shared_ptr<midiservice::midiendpoint> maccurrentdest;
+    std::shared_ptr<midiservice::midiendpoint> maccurrentsource;
+    std::unique_ptr<mymacmidiport> macinport;
+    std::unique_ptr<midiservice::midiport> macoutport;
+    QList<std::shared_ptr<midiservice::midiendpoint>> macrealsources;
+    QList<std::shared_ptr<midiservice::midiendpoint>> macrealDestinations;
+
+    // Handlers.
+    void minopen_action();
+    void moutopen_action();
+    void khide_Action();
+    void kclear_Action();
+    void kinfo_Action();
+    void PushButton1_Action();
+    void krefresk_Action();
+    void tcsource_Change();
+    void AddMenuHandlers();
+    void Event_Open();
+    void Event_Close();
+    void Event_Resized();
+    bool _HelpManuals_Action();
+
+    // The port layer.
+    void Refreshmidi();
+    void openmin(const QString& name);
+    void openmout(const QString& name);
+    void closemin();
+    void closemout();
+    void outlong(const QByteArray& message);
+    void outshort(const QByteArray& message);
+    void outshort0(const QByteArray& message);
+
+    QString cfstring(const std::optional<QString>& s);
+    void macoutlong(const QByteArray& message);
+    void macoutshort(const QByteArray& message);
+    void macmidierror(std::int32_t kind);
+    QString macgetdevicenames(const midiservice::midiendpoint& endpoint);
+    bool macopenmidiin(const QString& name);
+    bool macopenmidiout(const QString& name);
+    void macrefreshmidi();
+    void macsetupdestinations();
+    void macsetupsources();
+
+    // The log lines that go in at the top of each log.
+    void inputline(const QString& line);
+    void outputline(const QString& line);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    midiio();
+    void Layout();
+    void CreateControls();
+    // The last row of the popup whose text matches the name, ignoring case; -1 when none.
+    static int lastmatch(const QComboBox& popup, const QString& name);
+};
