@@ -50,8 +50,8 @@ namespace {
 
 // The popup's rows and the endpoint array, filled the same way for sources and destinations.
 template <typename Count, typename Get>
-void fillendpoints(midiio& w, QComboBox& popup,
-                   QList<std::shared_ptr<midiendpoint>>& endpoints, Count count, Get get) {
+void fillendpoints(midiio& w, QComboBox& popup, QList<std::shared_ptr<midiendpoint>>& endpoints,
+                   Count count, Get get) {
     endpoints.clear();
     popup.clear();
     const int n = count();
@@ -92,8 +92,7 @@ QString midiio::cfstring(const std::optional<QString>& s) {
 }
 
 QString midiio::macgetdevicenames(const midiendpoint& endpoint) {
-    const std::optional<QByteArray> ids =
-        endpoint.BinaryProperty(propertykey::connectionuniqueid);
+    const std::optional<QByteArray> ids = endpoint.BinaryProperty(propertykey::connectionuniqueid);
     if (!ids || !macclient)
         return {};
     // Whole 32-bit values only: a short tail is not an ID.

@@ -1,12 +1,12 @@
 #include "platform/toolkit.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QUrl>
-#include <QApplication>
 
 namespace toolkit {
 

@@ -8,6 +8,7 @@
 #include "cuelist/MenuBar1.h"
 #include "cuelist/qvcue.h"
 #include "display/display1.h"
+#include "midi/midiio.h"
 #include "platform/toolkit.h"
 #include "testutil.h"
 
@@ -28,6 +29,7 @@ protected:
     void TearDown() override {
         delete Main::existing();
         delete display1::existing();
+        delete midiio::existing();
     }
 
     // Puts a list in place as an SRT import leaves it.
@@ -102,6 +104,7 @@ TEST(mainaccessor, returnsTheWindowUnderConstruction) {
     EXPECT_EQ(mains, 1);
     delete Main::existing();
     delete display1::existing();
+    delete midiio::existing();
 }
 
 TEST_F(mainwindow, startUpGeometry) {

@@ -1,4 +1,5 @@
 #include "display/display1.h"
+#include "midi/midiio.h"
 
 #include "common/config.h"
 #include "common/qvkey.h"
@@ -21,6 +22,7 @@ protected:
     void TearDown() override {
         delete Main::existing();
         delete display1::existing();
+        delete midiio::existing();
     }
     tempappfolder folder;
     display1* d = nullptr;

@@ -8,10 +8,12 @@
 #include "midi/logview.h"
 #include "midi/midilog.h"
 #include "midi/midisr.h"
+#include "platform/midiservice.h"
 #include "platform/toolkit.h"
 #include "testutil.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -220,8 +222,9 @@ TEST_F(portswindow, timecodeSourceChoices) {
         midi->sent.clear();
         w->tcsource->setCurrentIndex(c.index);
         EXPECT_EQ(sentbytes(), c.sent) << c.index;
-        if (c.index >= 0)
+        if (c.index >= 0) {
             EXPECT_EQ(config::getint(QStringLiteral("tcsource")), c.index);
+        }
     }
     EXPECT_EQ(config::getint(QStringLiteral("tcsource")), 0);
 }
@@ -309,11 +312,11 @@ TEST_F(portswindow, clearSaveInfoAndResize) {
     QTest::mouseClick(w->kinfo, Qt::LeftButton);
     EXPECT_EQ(boxes.last(), QStringLiteral("0 data blocks lost and 0 events lost."));
 
+    w->show();
     w->resize(700, 440);
     EXPECT_EQ(w->eListin->geometry(), QRect(5, 90, 688, 152));
     EXPECT_EQ(w->eListout->geometry(), QRect(5, 250, 688, 152));
 
-    w->show();
     QTest::mouseClick(w->khide, Qt::LeftButton);
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(lines(*w->login), QStringList{QStringLiteral("only")});

@@ -21,8 +21,8 @@ TEST(midilog, newestOnTopDeviceEventsAtTheBottom) {
     log.insertfirst(QStringLiteral("b"));
     log.addlast(QStringLiteral("z"));
     log.insertfirst(QStringLiteral("c"));
-    EXPECT_EQ(rows(log), (QStringList{QStringLiteral("c"), QStringLiteral("b"),
-                                      QStringLiteral("a"), QStringLiteral("z")}));
+    EXPECT_EQ(rows(log), (QStringList{QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a"),
+                                      QStringLiteral("z")}));
     EXPECT_EQ(log.data(log.index(0)).toString(), QStringLiteral("c"));
     EXPECT_EQ(log.rowCount(), 4);
 }
@@ -46,8 +46,8 @@ TEST(midilog, aBurstIsOneInsertAndInvisibleUntilItEnds) {
     ASSERT_EQ(inserted.count(), 1);
     EXPECT_EQ(inserted[0][1].toInt(), 0);
     EXPECT_EQ(inserted[0][2].toInt(), 2);
-    EXPECT_EQ(rows(log), (QStringList{QStringLiteral("3"), QStringLiteral("2"),
-                                      QStringLiteral("1"), QStringLiteral("old")}));
+    EXPECT_EQ(rows(log), (QStringList{QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("1"),
+                                      QStringLiteral("old")}));
     // An empty burst announces nothing.
     { const midilogburst empty(log); }
     EXPECT_EQ(inserted.count(), 1);
