@@ -1,0 +1,241 @@
+// The program over a real JACK server: a sender plays MIDI Time Code into the program's input,
+// and what the program sends is captured by jack_midi_dump.
+#include "common/qvkey.h"
+#include "common/qvsr.h"
+#include "common/statictext.h"
+#include "cuelist/Main.h"
+#include "display/display1.h"
+#include "midi/midiio.h"
+#include "midi/midilog.h"
+#include "midi/midisr.h"
+#include "platform/midiservice.h"
+#include "platform/toolkit.h"
+#include "testutil.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+
+#include <rtmidi/RtMidi.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+QByteArray bytes(std::initializer_list<int> b) {
+    QByteArray a;
+    for (int x : b)
+        a.append(static_cast<char>(x));
+    return a;
+}
+
+template <typename Pred>
+bool waitfor(Pred pred, int ms = 5000) {
+    QElapsedTimer t;
+    t.start();
+    while (!pred()) {
+        if (t.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+class midilink : public ::testing::Test {
+protected:
+    void SetUp() override {
+        midiservice::setdrivermaker({});
+        toolkit::testseams().messagebox = [this](const QString& t) { boxes << t; };
+        toolkit::testseams().quit = [this](int code) { quits << code; };
+        dump.setProcessChannelMode(QProcess::SeparateChannels);
+        dump.start(QStringLiteral("jack_midi_dump"), {QStringLiteral("capture")});
+        ASSERT_TRUE(dump.waitForStarted());
+        sender = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, "mtcsource");
+        sender->openVirtualPort("mtc");
+        ASSERT_TRUE(waitfor([] { return jackports().contains(QStringLiteral("capture:input")); }));
+    }
+    void TearDown() override {
+        delete Main::existing();
+        delete display1::existing();
+        delete midiio::existing();
+        sender.reset();
+        dump.terminate();
+        dump.waitForFinished();
+    }
+
+    static QStringList jackports() {
+        QProcess lsp;
+        lsp.start(QStringLiteral("jack_lsp"), {});
+        lsp.waitForFinished();
+        return QString::fromUtf8(lsp.readAllStandardOutput()).split(QLatin1Char('\n'));
+    }
+
+    void start(const QList<std::pair<QString, QString>>& settings) {
+        QByteArray ini;
+        for (const auto& [k, v] : settings)
+            ini += k.toUtf8() + '\n' + v.toUtf8() + '\n';
+        for (int i = 2 * static_cast<int>(settings.size()); i < 256; ++i)
+            ini += '\n';
+        writefile(folder.file(QStringLiteral("parlent.ini")), ini);
+        m = Main::instance();
+        w = midiio::existing();
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(quits.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
+    }
+
+    // Every message jack_midi_dump printed so far.
+    QList<QByteArray> captured() {
+        out += dump.readAllStandardOutput();
+        QList<QByteArray> msgs;
+        for (const QByteArray& line : out.split('\n')) {
+            const qsizetype colon = line.indexOf(':');
+            if (colon < 0)
+                continue;
+            const QByteArray hex = line.mid(colon + 1).trimmed();
+            if (hex.isEmpty())
+                continue;
+            msgs << QByteArray::fromHex(hex);
+        }
+        return msgs;
+    }
+
+    void send(const QByteArray& msg) {
+        sender->sendMessage(reinterpret_cast<const unsigned char*>(msg.constData()),
+                            static_cast<size_t>(msg.size()));
+    }
+
+    tempappfolder folder;
+    QProcess dump;
+    QByteArray out;
+    std::unique_ptr<RtMidiOut> sender;
+    QStringList boxes;
+    QList<int> quits;
+    Main* m = nullptr;
+    midiio* w = nullptr;
+};
+
+cuedata cue(const QString& in, const QString& out, const QString& text) {
+    cuedata c;
+    c.qin = in;
+    c.qout = out;
+    c.infrms = qvsr::str2frms(in);
+    c.outfrms = qvsr::str2frms(out);
+    c.qline1 = text;
+    return c;
+}
+
+TEST_F(midilink, savedPortsReopenAndTimeCodeDrivesPositionAndDisplay) {
+    start({{QStringLiteral("midiout"), QStringLiteral("capture:input")},
+           {QStringLiteral("midiin"), QStringLiteral("mtcsource:mtc")}});
+    EXPECT_TRUE(w->moutopen->lit);
+    EXPECT_TRUE(w->minopen->lit);
+    EXPECT_EQ(w->logout->row(0), QStringLiteral("outport.connectSource 0"));
+    EXPECT_EQ(w->login->row(0), QStringLiteral("inport.connectSource 0"));
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
+
+    m->listtype = 1;
+    m->qarray = {cue(QStringLiteral("01:00:00:00"), QStringLiteral("01:00:01:00"),
+                     QStringLiteral("first")),
+                 cue(QStringLiteral("01:00:01:00"), QStringLiteral("01:00:10:00"),
+                     QStringLiteral("second"))};
+    m->loadlist(0);
+    const statictext* line = display1::instance()->Line1;
+
+    // A full frame locates at once.
+    send(bytes({0xF0, 0x7F, 0x7F, 0x01, 0x01, 0x21, 0x00, 0x00, 0x05, 0xF7}));
+    ASSERT_TRUE(waitfor([&] { return m->Mpoz->caption == QLatin1String("01:00:00:05"); }));
+    EXPECT_EQ(line->text(), QStringLiteral("first\r\n"));
+
+    // Then running quarter frames at 25 frames per second from 01:00:00:10, for a second.
+    std::atomic<bool> done{false};
+    std::thread player([&] {
+        int f = 10, s = 0;
+        auto next = std::chrono::steady_clock::now();
+        for (int n = 0; n < 100; ++n) {
+            const int piece = n % 8;
+            if (piece == 0 && n > 0) {
+                f += 2;
+                s += f / 25;
+                f %= 25;
+            }
+            const int v[] = {f & 15, f >> 4, s & 15, s >> 4, 0, 0, 1, 2};
+            const unsigned char qf[] = {0xF1, static_cast<unsigned char>(piece << 4 | v[piece])};
+            sender->sendMessage(qf, 2);
+            next += std::chrono::milliseconds(10);
+            std::this_thread::sleep_until(next);
+        }
+        done = true;
+    });
+    QStringList seen;
+    waitfor(
+        [&] {
+            if (seen.isEmpty() || seen.last() != m->Mpoz->caption)
+                seen << m->Mpoz->caption;
+            return done.load();
+        },
+        10000);
+    player.join();
+    waitfor([&] { return m->Mpoz->caption == QLatin1String("01:00:01:07"); }, 2000);
+    // 12 whole cycles: the last reports 01:00:00:10 + 11 x 2 frames.
+    EXPECT_EQ(m->Mpoz->caption, QStringLiteral("01:00:01:07"));
+    EXPECT_EQ(line->text(), QStringLiteral("second\r\n"));
+    EXPECT_TRUE(seen.contains(QStringLiteral("01:00:00:10")));
+    EXPECT_EQ(m->qsel, 1);
+}
+
+TEST_F(midilink, keysAndChoicesSendExactBytes) {
+    start({{QStringLiteral("midiout"), QStringLiteral("capture:input")}});
+    ASSERT_TRUE(w->moutopen->lit);
+    QTest::mouseClick(m->kcmd[0], Qt::LeftButton);
+    QTest::mouseClick(m->kcmd[1], Qt::LeftButton);
+    w->tcsource->setCurrentIndex(1);
+    midisr::midilocate(QStringLiteral("10:20:30:24"));
+    const QList<QByteArray> expected = {
+        bytes({0xF0, 0x7F, 0x7F, 0x06, 0x01, 0xF7}),
+        bytes({0xF0, 0x7F, 0x7F, 0x06, 0x02, 0xF7}),
+        bytes({0xF0, 0x7E, 0x7F, 0x05, 0x02, 0x01, 0x01, 0x00, 0xF7}),
+        bytes({0xF0, 0x7E, 0x7F, 0x07, 0x00, 0xF7}),
+        bytes({0xF0, 0x7E, 0x7F, 0x05, 0x02, 0x04, 0x00, 0x00, 0xF7}),
+        bytes({0xF0, 0x7E, 0x7F, 0x07, 0x00, 0xF7}),
+        bytes({0xF0, 0x7E, 0x7F, 0x06, 0x02, 0x0A, 0x00, 0x00, 0xF7}),
+        bytes({0xF0, 0x7E, 0x7F, 0x07, 0x00, 0xF7}),
+        bytes({0xF0, 0x7F, 0x7F, 0x06, 0x44, 0x06, 0x01, 0x2A, 0x14, 0x1E, 0x18, 0x00, 0xF7}),
+    };
+    ASSERT_TRUE(waitfor([&] {
+        dump.waitForReadyRead(5);
+        return captured().size() >= expected.size();
+    }));
+    EXPECT_EQ(captured(), expected);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(midilink, portsThatVanishWhileOpen) {
+    start({{QStringLiteral("midiout"), QStringLiteral("capture:input")},
+           {QStringLiteral("midiin"), QStringLiteral("mtcsource:mtc")}});
+    ASSERT_TRUE(w->moutopen->lit && w->minopen->lit);
+    sender.reset();
+    dump.terminate();
+    dump.waitForFinished();
+    ASSERT_TRUE(waitfor([] { return !jackports().contains(QStringLiteral("capture:input")); }));
+    // Sending to a destination that is gone is reported, never fatal; the key stays lit.
+    QTest::mouseClick(m->kcmd[0], Qt::LeftButton);
+    EXPECT_TRUE(w->moutopen->lit);
+    EXPECT_EQ(boxes.size(), 1);
+    QTest::mouseClick(w->krefresk, Qt::LeftButton);
+    for (int i = 0; i < w->midiout->count(); ++i)
+        EXPECT_FALSE(w->midiout->itemText(i).startsWith(QStringLiteral("capture:")));
+    for (int i = 0; i < w->midiin->count(); ++i)
+        EXPECT_FALSE(w->midiin->itemText(i).startsWith(QStringLiteral("mtcsource:")));
+    EXPECT_TRUE(quits.isEmpty());
+}
+
+} // namespace
