@@ -1,149 +1,253 @@
-// The MIDI classes over the driver seam.
 #include "platform/midiservice.h"
 
 #include <QHash>
 
+#include <algorithm>
+#include <mutex>
+
 namespace midiservice {
+
 namespace {
-std::function<std::unique_ptr<driver>()>& maker() {
-    static std::function<std::unique_ptr<driver>()> m;
-    return m;
+
+// IDs are handed out by full name on first sight and kept for the life of the process, so an
+// ID read from one port's connections still finds the other port after a refresh.
+class idregistry {
+public:
+    std::uint32_t idfor(const QString& fullname) {
+        std::lock_guard<std::mutex> g(lock_);
+        auto it = ids_.constFind(fullname);
+        if (it != ids_.constEnd())
+            return it.value();
+        if (++next_ == 0)
+            ++next_;
+        ids_.insert(fullname, next_);
+        names_.insert(next_, fullname);
+        return next_;
+    }
+    std::optional<QString> namefor(std::uint32_t id) {
+        std::lock_guard<std::mutex> g(lock_);
+        auto it = names_.constFind(id);
+        if (it == names_.constEnd())
+            return std::nullopt;
+        return it.value();
+    }
+
+private:
+    std::mutex lock_;
+    QHash<QString, std::uint32_t> ids_;
+    QHash<std::uint32_t, QString> names_;
+    std::uint32_t next_ = 0;
+};
+
+idregistry& registry() {
+    static idregistry r;
+    return r;
 }
-std::weak_ptr<driver>& live() {
+
+// The driver of the client that is alive now; the one client owns it.
+std::weak_ptr<driver>& livedriver() {
     static std::weak_ptr<driver> d;
     return d;
 }
-QHash<QString, std::uint32_t>& ids() {
-    static QHash<QString, std::uint32_t> h;
-    return h;
-}
-QHash<std::uint32_t, QString>& names() {
-    static QHash<std::uint32_t, QString> h;
-    return h;
-}
-std::uint32_t idof(const QString& n) {
-    auto it = ids().find(n);
-    if (it != ids().end())
-        return *it;
-    const std::uint32_t id = static_cast<std::uint32_t>(ids().size() + 1);
-    ids().insert(n, id);
-    names().insert(id, n);
-    return id;
-}
-} // namespace
 
-std::unique_ptr<driver> makedriver() {
-    return maker() ? maker()() : nullptr;
-}
-void setdrivermaker(std::function<std::unique_ptr<driver>()> m) {
-    maker() = std::move(m);
-}
+} // namespace
 
 std::optional<QString> midiobject::StringProperty(propertykey key) const {
     if (!info_)
         return std::nullopt;
-    if (key == propertykey::name)
-        return info_->port;
-    if (key == propertykey::model)
-        return info_->client;
-    return std::nullopt;
-}
-std::optional<QByteArray> midiobject::BinaryProperty(propertykey key) const {
-    if (!info_ || key != propertykey::connectionuniqueid || info_->connections.isEmpty())
-        return std::nullopt;
-    QByteArray b;
-    for (const QString& c : info_->connections) {
-        const std::uint32_t id = idof(c);
-        b.append(reinterpret_cast<const char*>(&id), 4);
+    QString text;
+    switch (key) {
+    case propertykey::name:
+        text = info_->port;
+        break;
+    case propertykey::model:
+        text = info_->client;
+        break;
+    case propertykey::connectionuniqueid:
+        break;
     }
-    return b;
+    if (text.isEmpty())
+        return std::nullopt;
+    return text;
 }
+
+std::optional<QByteArray> midiobject::BinaryProperty(propertykey key) const {
+    if (key != propertykey::connectionuniqueid || !info_ || info_->connections.isEmpty())
+        return std::nullopt;
+    QByteArray data;
+    for (const QString& connection : info_->connections) {
+        const std::uint32_t id = registry().idfor(connection);
+        data.append(reinterpret_cast<const char*>(&id), sizeof id);
+    }
+    return data;
+}
+
 midiendpoint::midiendpoint(portinfo info) {
     info_ = std::move(info);
 }
+
 QString midiendpoint::fullname() const {
-    return info_->fullname;
+    return info_ ? info_->fullname : QString();
 }
+
 std::uint32_t midiendpoint::uniqueid() const {
-    return idof(info_->fullname);
+    return registry().idfor(fullname());
 }
+
 bool midipacketlist::FillList(const QList<midipacket>& packets) {
-    packets_ = packets;
-    return true;
+    const bool whole = std::none_of(packets.begin(), packets.end(),
+                                    [](const midipacket& p) { return p.DataMemory.isEmpty(); });
+    packets_ = whole ? packets : QList<midipacket>();
+    return whole;
 }
+
 midiport::midiport() : alive_(std::make_shared<bool>(true)) {}
-midiport::~midiport() = default;
-void midiport::ConnectSource(const midiendpoint& source) {
-    auto d = live().lock();
-    Lasterror = d ? d->connectsource(source.fullname()) : errnoclient;
+
+// Deliveries already queued for this port find the token cleared and are dropped.
+midiport::~midiport() {
+    *alive_ = false;
 }
+
+void midiport::ConnectSource(const midiendpoint& source) {
+    const std::shared_ptr<driver> d = driver_.lock();
+    if (!input_)
+        Lasterror = errnoport;
+    else if (!d)
+        Lasterror = errnoclient;
+    else
+        Lasterror = d->connectsource(source.fullname());
+}
+
 void midiport::Event_Read(const midiendpoint*, const midipacketlist&) {}
 
 midiclient::midiclient() = default;
+
 midiclient::~midiclient() = default;
+
 void midiclient::Init(const QString& name) {
-    std::shared_ptr<driver> d = makedriver();
-    if (d && d->open(name)) {
-        driver_ = d;
-        live() = d;
+    driver_.reset();
+    sources_.clear();
+    destinations_.clear();
+    std::unique_ptr<driver> d = makedriver();
+    if (!d || !d->open(name)) {
+        Lasterror = errnoclient;
+        return;
     }
+    driver_ = std::move(d);
+    livedriver() = driver_;
+    Lasterror = 0;
 }
+
 std::uintptr_t midiclient::Handle() const {
-    return driver_ ? 1 : 0;
+    return reinterpret_cast<std::uintptr_t>(driver_.get());
 }
-void midiclient::CreateOutputPort(const QString& name, midiport&) {
+
+void midiclient::CreateOutputPort(const QString& name, midiport& port) {
     Lasterror = driver_ ? driver_->createoutput(name) : errnoclient;
+    port.Lasterror = Lasterror;
+    if (Lasterror != 0)
+        return;
+    port.driver_ = driver_;
+    port.input_ = false;
+    port.info_ = portinfo{QString(), name, QString(), {}};
 }
+
 void midiclient::CreateInputPort(const QString& name, midiport& port) {
-    std::weak_ptr<bool> alive = port.alive_;
-    midiport* p = &port;
-    Lasterror = driver_ ? driver_->createinput(name,
-                                               [alive, p](const QList<QByteArray>& packets) {
-                                                   if (alive.expired())
-                                                       return;
-                                                   QList<midipacket> l;
-                                                   for (const auto& b : packets)
-                                                       l.append({b, 0});
-                                                   midipacketlist list;
-                                                   list.FillList(l);
-                                                   p->Event_Read(nullptr, list);
-                                               })
-                        : errnoclient;
+    if (!driver_) {
+        Lasterror = port.Lasterror = errnoclient;
+        return;
+    }
+    // The driver calls this on the user-interface thread; the token says whether the port
+    // still exists by then.
+    packetsink sink = [alive = port.alive_, target = &port](const QList<QByteArray>& packets) {
+        if (!*alive)
+            return;
+        QList<midipacket> list;
+        list.reserve(packets.size());
+        for (const QByteArray& p : packets)
+            list.append(midipacket{p, 0});
+        midipacketlist packetlist;
+        if (packetlist.FillList(list))
+            target->Event_Read(nullptr, packetlist);
+    };
+    Lasterror = driver_->createinput(name, std::move(sink));
+    port.Lasterror = Lasterror;
+    if (Lasterror != 0)
+        return;
+    port.driver_ = driver_;
+    port.input_ = true;
+    port.info_ = portinfo{QString(), name, QString(), {}};
 }
+
 int midiclient::NumberOfSources() {
-    sources_ = driver_ ? driver_->sources() : QList<portinfo>{};
+    sources_ = driver_ ? driver_->sources() : QList<portinfo>();
     return static_cast<int>(sources_.size());
 }
+
 std::shared_ptr<midiendpoint> midiclient::GetSource(int i) {
-    return std::make_shared<midiendpoint>(sources_.value(i));
+    if (i < 0 || i >= sources_.size())
+        return nullptr;
+    return std::make_shared<midiendpoint>(sources_.at(i));
 }
+
 int midiclient::NumberOfDestinations() {
-    destinations_ = driver_ ? driver_->destinations() : QList<portinfo>{};
+    destinations_ = driver_ ? driver_->destinations() : QList<portinfo>();
     return static_cast<int>(destinations_.size());
 }
+
 std::shared_ptr<midiendpoint> midiclient::GetDestination(int i) {
-    return std::make_shared<midiendpoint>(destinations_.value(i));
-}
-std::shared_ptr<midiendpoint> midiclient::FindObjectByUniqueID(std::uint32_t id) {
-    if (!driver_ || !names().contains(id))
+    if (i < 0 || i >= destinations_.size())
         return nullptr;
-    auto p = driver_->find(names().value(id));
-    return p ? std::make_shared<midiendpoint>(*p) : nullptr;
+    return std::make_shared<midiendpoint>(destinations_.at(i));
 }
-void midiclient::Send(midiport&, const midiendpoint* destination, const midipacketlist& list) {
-    for (int i = 0; i < list.Count(); ++i)
-        Lasterror = driver_ && destination ? driver_->send(destination->fullname(),
-                                                           list.Item(i).DataMemory)
-                                           : errnoclient;
+
+std::shared_ptr<midiendpoint> midiclient::FindObjectByUniqueID(std::uint32_t id) {
+    const std::optional<QString> name = registry().namefor(id);
+    if (!name || !driver_)
+        return nullptr;
+    std::optional<portinfo> info = driver_->find(*name);
+    if (!info)
+        return nullptr;
+    return std::make_shared<midiendpoint>(std::move(*info));
 }
+
+void midiclient::Send(midiport& port, const midiendpoint* destination, const midipacketlist& list) {
+    if (!driver_) {
+        Lasterror = errnoclient;
+        return;
+    }
+    if (port.driver_.lock() != driver_ || port.input_) {
+        Lasterror = errnoport;
+        return;
+    }
+    if (!destination) {
+        Lasterror = errnoendpoint;
+        return;
+    }
+    Lasterror = 0;
+    for (int i = 0; i < list.Count(); ++i) {
+        const int r = driver_->send(destination->fullname(), list.Item(i).DataMemory);
+        if (Lasterror == 0)
+            Lasterror = r;
+    }
+}
+
 QString midiclient::systemname() const {
     return driver_ ? driver_->systemname() : QString();
 }
+
 void sysexsendrequest::Send() {
-    auto d = live().lock();
-    Lasterror = !d ? errnoclient
-                : !Destination
-                    ? errnoendpoint
-                    : d->send(Destination->fullname(), Data.left(Length));
+    const std::shared_ptr<driver> d = livedriver().lock();
+    if (!d) {
+        Lasterror = errnoclient;
+        return;
+    }
+    if (!Destination) {
+        Lasterror = errnoendpoint;
+        return;
+    }
+    const qsizetype length = std::clamp<qsizetype>(Length, 0, Data.size());
+    Lasterror = d->send(Destination->fullname(), Data.left(length));
 }
+
 } // namespace midiservice

@@ -22,6 +22,9 @@ enum class propertykey { name, model, connectionuniqueid };
 inline constexpr std::int32_t errnoclient = -10830;   // no live client
 inline constexpr std::int32_t errnoport = -10831;     // the port is not created on a client
 inline constexpr std::int32_t errnoendpoint = -10832; // the endpoint no longer exists
+// A message that cannot be sent: empty, longer than the MIDI system carries, or the output is
+// full.
+inline constexpr std::int32_t errnomessage = -10833;
 
 class midiobject {
 public:
@@ -79,6 +82,8 @@ private:
     friend class midiclient;
     std::shared_ptr<bool> alive_;
     bool input_ = false;
+    // The client the port was created on; a port outlived by its client reaches nothing.
+    std::weak_ptr<driver> driver_;
 };
 
 class midiclient {
