@@ -171,9 +171,14 @@ struct jackdriver::impl {
         info.fullname = QString::fromUtf8(jack_port_name(port));
         info.client = clientpart(info.fullname);
         info.port = QString::fromUtf8(jack_port_short_name(port));
+        // Our own ports are not devices: a connection to them would change the row's text once
+        // the port is opened, and the saved text would no longer find it.
         if (namelist names{jack_port_get_all_connections(client.get(), port)})
-            for (const char** n = names.get(); *n; ++n)
-                info.connections << QString::fromUtf8(*n);
+            for (const char** n = names.get(); *n; ++n) {
+                jack_port_t* other = jack_port_by_name(client.get(), *n);
+                if (!other || !jack_port_is_mine(client.get(), other))
+                    info.connections << QString::fromUtf8(*n);
+            }
         return info;
     }
 

@@ -37,8 +37,7 @@ QByteArray bytes(std::initializer_list<int> b) {
     return a;
 }
 
-template <typename Pred>
-bool waitfor(Pred pred, int ms = 5000) {
+template <typename Pred> bool waitfor(Pred pred, int ms = 5000) {
     QElapsedTimer t;
     t.start();
     while (!pred()) {
@@ -143,10 +142,10 @@ TEST_F(midilink, savedPortsReopenAndTimeCodeDrivesPositionAndDisplay) {
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
 
     m->listtype = 1;
-    m->qarray = {cue(QStringLiteral("01:00:00:00"), QStringLiteral("01:00:01:00"),
-                     QStringLiteral("first")),
-                 cue(QStringLiteral("01:00:01:00"), QStringLiteral("01:00:10:00"),
-                     QStringLiteral("second"))};
+    m->qarray = {
+        cue(QStringLiteral("01:00:00:00"), QStringLiteral("01:00:01:00"), QStringLiteral("first")),
+        cue(QStringLiteral("01:00:01:00"), QStringLiteral("01:00:10:00"),
+            QStringLiteral("second"))};
     m->loadlist(0);
     const statictext* line = display1::instance()->Line1;
 
@@ -216,6 +215,22 @@ TEST_F(midilink, keysAndChoicesSendExactBytes) {
     }));
     EXPECT_EQ(captured(), expected);
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
+}
+
+// A row names the device its port is connected to, never our own ports: the saved text of an
+// opened input still finds it after a refresh.
+TEST_F(midilink, rowsNameConnectedDevicesButNotOurPorts) {
+    start({{QStringLiteral("midiin"), QStringLiteral("mtcsource:mtc")}});
+    ASSERT_TRUE(w->minopen->lit);
+    QTest::mouseClick(w->krefresk, Qt::LeftButton);
+    EXPECT_GE(w->midiin->findText(QStringLiteral("mtcsource:mtc")), 0);
+    QProcess::execute(QStringLiteral("jack_connect"),
+                      {QStringLiteral("mtcsource:mtc"), QStringLiteral("capture:input")});
+    QTest::mouseClick(w->krefresk, Qt::LeftButton);
+    EXPECT_GE(w->midiin->findText(QStringLiteral("mtcsource:mtc:input")), 0);
+    EXPECT_GE(w->midiout->findText(QStringLiteral("capture:input:mtc")), 0);
+    for (int i = 0; i < w->midiout->count(); ++i)
+        EXPECT_FALSE(w->midiout->itemText(i).startsWith(QStringLiteral("CoreMIDI:")));
 }
 
 TEST_F(midilink, portsThatVanishWhileOpen) {
