@@ -11,8 +11,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 namespace midiservice {
 
@@ -44,6 +46,19 @@ void routemessages() {
         jack_set_error_function([](const char* text) { qCWarning(lcjack) << text; });
         jack_set_info_function([](const char* text) { qCDebug(lcjack) << text; });
     });
+}
+
+// A server that is busy with a client going away can refuse a connection for a moment; a
+// server that is not there refuses every time, so a few short retries tell the two apart.
+jack_client_t* openclient(const char* name) {
+    constexpr int attempts = 5;
+    for (int attempt = 1;; ++attempt) {
+        jack_status_t status{};
+        jack_client_t* c = jack_client_open(name, JackNoStartServer, &status);
+        if (c != nullptr || attempt == attempts || !(status & JackServerFailed))
+            return c;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 struct clientcloser {
@@ -226,9 +241,7 @@ jackdriver::~jackdriver() = default;
 
 bool jackdriver::serverrunning() {
     routemessages();
-    jack_status_t status;
-    std::unique_ptr<jack_client_t, clientcloser> probe{
-        jack_client_open("parlent-probe", JackNoStartServer, &status)};
+    std::unique_ptr<jack_client_t, clientcloser> probe{openclient("parlent-probe")};
     return probe != nullptr;
 }
 
@@ -236,8 +249,7 @@ bool jackdriver::open(const QString& clientname) {
     routemessages();
     if (d_->client || !d_->inring || !d_->outring)
         return false;
-    jack_status_t status;
-    d_->client.reset(jack_client_open(clientname.toUtf8().constData(), JackNoStartServer, &status));
+    d_->client.reset(openclient(clientname.toUtf8().constData()));
     if (!d_->client)
         return false;
     jack_client_t* c = d_->client.get();
