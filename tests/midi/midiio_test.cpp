@@ -84,8 +84,21 @@ protected:
 };
 
 TEST_F(portswindow, startUpListsPortsAndReopensTheSavedOnesHidden) {
+    // An opened port disables its popup: the order of those changes is the order of opening.
+    struct watcher : QObject {
+        QStringList disabled;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::EnabledChange && qobject_cast<QComboBox*>(o) &&
+                !static_cast<QWidget*>(o)->isEnabled())
+                disabled << o->objectName();
+            return false;
+        }
+    } order;
+    qApp->installEventFilter(&order);
     start({{QStringLiteral("midiout"), QStringLiteral("SYNTH:IN")},
            {QStringLiteral("midiin"), QStringLiteral("sync:mtc out")}});
+    qApp->removeEventFilter(&order);
+    EXPECT_EQ(order.disabled, (QStringList{QStringLiteral("midiout"), QStringLiteral("midiin")}));
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Select Midi Input and Output Ports"));
     EXPECT_EQ(w->size(), QSize(584, 440));
