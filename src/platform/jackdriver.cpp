@@ -3,6 +3,7 @@
 #include "platform/mididelivery.h"
 #include "platform/midiservice.h"
 
+#include <QDeadlineTimer>
 #include <QLoggingCategory>
 
 #include <jack/jack.h>
@@ -11,8 +12,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 namespace midiservice {
 
@@ -62,6 +66,14 @@ QString clientpart(const QString& fullname) {
     return fullname.section(QLatin1Char(':'), 0, 0);
 }
 
+// Every driver with a client, so that clients the server has shut down can be closed before
+// another client is opened: libjack 1.9.21 crashes closing such a client once the process has
+// opened (or tried to open) another since the server went away. User-interface thread only.
+std::vector<jackdriver::impl*>& opendrivers() {
+    static std::vector<jackdriver::impl*> list;
+    return list;
+}
+
 } // namespace
 
 struct jackdriver::impl {
@@ -81,6 +93,7 @@ struct jackdriver::impl {
     std::unique_ptr<jack_client_t, clientcloser> client;
 
     ~impl() {
+        std::erase(opendrivers(), this);
         // libjack allows only closing a client that the server has shut down; close it here,
         // before the rings and the delivery that its callbacks use.
         client.reset();
@@ -201,6 +214,14 @@ struct jackdriver::impl {
         return port;
     }
 
+    // Waits until the process thread has put every queued message on the port: a few cycles
+    // at most, and never longer than a second, even with a server that has stalled.
+    void waitforoutput() const {
+        QDeadlineTimer deadline(1000);
+        while (jack_ringbuffer_read_space(outring.get()) > 0 && usable() && !deadline.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
     int registerport(std::atomic<jack_port_t*>& slot, const QString& name, unsigned long flags) {
         if (!usable())
             return errnoclient;
@@ -215,12 +236,21 @@ struct jackdriver::impl {
     }
 };
 
+namespace {
+void closelostclients() {
+    for (jackdriver::impl* d : opendrivers())
+        if (d->lost.load(std::memory_order_acquire))
+            d->client.reset();
+}
+} // namespace
+
 jackdriver::jackdriver() : d_(std::make_unique<impl>()) {}
 
 jackdriver::~jackdriver() = default;
 
 bool jackdriver::serverrunning() {
     routemessages();
+    closelostclients();
     jack_status_t status;
     std::unique_ptr<jack_client_t, clientcloser> probe{
         jack_client_open("parlent-probe", JackNoStartServer, &status)};
@@ -231,6 +261,7 @@ bool jackdriver::open(const QString& clientname) {
     routemessages();
     if (d_->client || !d_->inring || !d_->outring)
         return false;
+    closelostclients();
     jack_status_t status;
     d_->client.reset(jack_client_open(clientname.toUtf8().constData(), JackNoStartServer, &status));
     if (!d_->client)
@@ -245,6 +276,7 @@ bool jackdriver::open(const QString& clientname) {
         d_->client.reset();
         return false;
     }
+    opendrivers().push_back(d_.get());
     return true;
 }
 
@@ -300,6 +332,9 @@ int jackdriver::send(const QString& destination, const QByteArray& message) {
     const QByteArray dest = destination.toUtf8();
 
     if (destination != d_->lastsent) {
+        // What is queued for the old destination goes out before its connection is taken
+        // down, and nothing for the new one goes out while the old one still listens.
+        d_->waitforoutput();
         // Moving to another destination takes down only the connection we made ourselves;
         // connections the operator made by hand stay.
         if (!d_->lastconnected.isEmpty())
