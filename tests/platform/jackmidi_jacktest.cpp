@@ -329,34 +329,25 @@ TEST_F(jackmidi, VanishedPeersGiveErrorsAndNoCrash) {
 }
 
 namespace {
-// A JACK server of this test's own, so that killing it leaves the shared one alone.
-class ownserver {
+// The fixture's server, killed and started again by the test (JACK allows few servers on a
+// machine at once, so the test does not start one of its own). It is left running.
+class fixtureserver {
 public:
-    ownserver()
-        : shared_(qgetenv("JACK_DEFAULT_SERVER")), name_(shared_ + "-x"),
-          runtime_(qgetenv("XDG_RUNTIME_DIR")) {
-        qputenv("JACK_DEFAULT_SERVER", name_);
+    ~fixtureserver() {
+        if (!jackdriver::serverrunning())
+            run("start");
     }
-    ~ownserver() {
-        run("stop");
-        qputenv("JACK_DEFAULT_SERVER", shared_);
-    }
-    ownserver(const ownserver&) = delete;
-    ownserver& operator=(const ownserver&) = delete;
     bool run(const char* action) {
         return QProcess::execute(QStringLiteral("bash"),
                                  {QStringLiteral(PARLENT_JACK_SCRIPT), QString::fromUtf8(action),
-                                  QString::fromUtf8(name_), QString::fromUtf8(runtime_)}) == 0;
+                                  qEnvironmentVariable("JACK_DEFAULT_SERVER"),
+                                  qEnvironmentVariable("XDG_RUNTIME_DIR")}) == 0;
     }
-
-private:
-    QByteArray shared_, name_, runtime_;
 };
 } // namespace
 
 TEST_F(jackmidi, ServerKilledUnderTheClientThenRestarted) {
-    ownserver server;
-    ASSERT_TRUE(server.run("start"));
+    fixtureserver server;
     auto peer = std::make_unique<rawpeer>("sync");
     ASSERT_NE(peer->addport("mtc out", JackPortIsOutput), nullptr);
     auto us = std::make_unique<ourclient>();
