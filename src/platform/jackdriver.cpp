@@ -94,8 +94,8 @@ struct jackdriver::impl {
 
     ~impl() {
         std::erase(opendrivers(), this);
-        // libjack allows only closing a client that the server has shut down; close it here,
-        // before the rings and the delivery that its callbacks use.
+        // Closing stops the callbacks, so it comes before the rings and the delivery they use.
+        // It is also the one call libjack allows on a client the server has shut down.
         client.reset();
     }
 
@@ -110,7 +110,8 @@ struct jackdriver::impl {
         static_cast<impl*>(arg)->lost.store(true, std::memory_order_release);
     }
 
-    // JACK's process thread: no locks, no allocation, no waiting.
+    // JACK's process thread: no locks, no allocation and no waiting, but for the one posted
+    // wake-up per delivery to the user-interface thread.
     void cycle(jack_nframes_t frames) {
         const std::uint32_t now = cycles.fetch_add(1, std::memory_order_acq_rel) + 1;
         if (jack_port_t* port = inport.load(std::memory_order_acquire))
@@ -184,9 +185,14 @@ struct jackdriver::impl {
         info.fullname = QString::fromUtf8(jack_port_name(port));
         info.client = clientpart(info.fullname);
         info.port = QString::fromUtf8(jack_port_short_name(port));
+        // Connections to our own ports are left out: they describe what the program did, not
+        // the device, and would change the port's row text whenever the program connects it.
         if (namelist names{jack_port_get_all_connections(client.get(), port)})
-            for (const char** n = names.get(); *n; ++n)
-                info.connections << QString::fromUtf8(*n);
+            for (const char** n = names.get(); *n; ++n) {
+                jack_port_t* other = jack_port_by_name(client.get(), *n);
+                if (!other || !jack_port_is_mine(client.get(), other))
+                    info.connections << QString::fromUtf8(*n);
+            }
         return info;
     }
 

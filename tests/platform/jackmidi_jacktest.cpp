@@ -183,6 +183,10 @@ TEST_F(jackmidi, OneClientWithBothPortsListsOnlyOtherClientsPorts) {
     ours.sort();
     EXPECT_EQ(ours, (QStringList{"CoreMIDI:inport", "CoreMIDI:outport"}));
 
+    // Our own connection to the source is not one of its connections.
+    us.in.ConnectSource(*us.source(QStringLiteral("sync:mtc out")));
+    ASSERT_EQ(us.in.Lasterror, 0);
+
     ASSERT_EQ(us.client->NumberOfSources(), 1);
     const auto source = us.client->GetSource(0);
     EXPECT_EQ(source->StringProperty(propertykey::model), QStringLiteral("sync"));
