@@ -13,12 +13,6 @@ int main(int argc, char** argv) {
     // CTest's discovery runs this program without the test's environment.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-#ifdef PARLENT_JACK_SERVER
-    // The private JACK server of this build, whatever the caller's environment says.
-    qputenv("JACK_DEFAULT_SERVER", PARLENT_JACK_SERVER);
-    qputenv("XDG_RUNTIME_DIR", PARLENT_JACK_RUNTIME);
-    qputenv("JACK_NO_START_SERVER", "1");
-#endif
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
         const QByteArray dir = QDir::tempPath().toUtf8() + "/parlent-runtime-" +
                                QByteArray::number(static_cast<qint64>(getuid()));
