@@ -154,6 +154,8 @@ int sendsysex(const QByteArray& data, const midiendpoint* destination) {
 class jackmidi : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The machine's MIDI system, not the empty one that the test program starts with.
+        midiservice::setdrivermaker({});
         ASSERT_TRUE(jackdriver::serverrunning())
             << "no JACK server named " << qgetenv("JACK_DEFAULT_SERVER").constData();
     }
