@@ -22,13 +22,6 @@
 
 namespace {
 
-QByteArray bytes(std::initializer_list<int> b) {
-    QByteArray a;
-    for (int x : b)
-        a.append(static_cast<char>(x));
-    return a;
-}
-
 // The program started in a temporary folder over a fake MIDI system.
 class portswindow : public ::testing::Test {
 protected:
@@ -51,12 +44,7 @@ protected:
 
     // Writes a settings file holding these pairs, then starts the program.
     void start(const QList<std::pair<QString, QString>>& settings = {}) {
-        QByteArray ini;
-        for (const auto& [k, v] : settings)
-            ini += k.toUtf8() + '\n' + v.toUtf8() + '\n';
-        for (int i = 2 * static_cast<int>(settings.size()); i < 256; ++i)
-            ini += '\n';
-        writefile(folder.file(QStringLiteral("parlent.ini")), ini);
+        writesettings(folder.file(QStringLiteral("parlent.ini")), settings);
         m = Main::instance();
         w = midiio::existing();
         ASSERT_NE(w, nullptr);

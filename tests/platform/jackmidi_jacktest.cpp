@@ -3,6 +3,7 @@
 // fixture; JACK_DEFAULT_SERVER names it.
 #include "platform/jackdriver.h"
 #include "platform/midiservice.h"
+#include "testutil.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -108,13 +109,6 @@ public:
         return result;
     }
 };
-
-QByteArray bytes(std::initializer_list<int> values) {
-    QByteArray b;
-    for (int v : values)
-        b.append(static_cast<char>(v));
-    return b;
-}
 
 // The program's client as the ports window makes it.
 struct ourclient {
