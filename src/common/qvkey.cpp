@@ -41,10 +41,14 @@ qvkey::lookt qvkey::look() const {
             Italic,       highlight,    kursor,   size(),  devicePixelRatioF()};
 }
 
+void qvkey::arrange() {
+    deltay = -(height() / 8);
+}
+
 void qvkey::compose() {
+    arrange();
     const std::int32_t w = width();
     const std::int32_t h = height();
-    deltay = -(h / 8);
     drawn_ = look();
 
     picture_ = qvdraw::canvas(size(), devicePixelRatioF());

@@ -71,6 +71,7 @@ signals:
     void action();
 
 protected:
+    void arrange() override;
     void compose() override;
     bool stale() const override { return !drawn_ || *drawn_ != look(); }
     void mousePressEvent(QMouseEvent* event) override;

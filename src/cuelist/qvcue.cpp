@@ -113,36 +113,42 @@ std::int32_t qvcue::boxheight(std::int32_t w, const QString& s) const {
     return n > 1 ? n * k : k;
 }
 
-void qvcue::compose() {
+void qvcue::arrange() {
     const std::int32_t k = kh;
     const std::int32_t t = kt;
+    columns& c = cols_;
+    c.full = 2 * k + 2 * t;
+    c.g = (c.full - 2) * 16 / 9;
+    mh = iscue ? c.full : 2 * t + k;
+    c.numx = c.g + t;
+    qnumright = c.numx + 3 * k;
+    c.tcw = k * 11 / 2;
+    c.inx = qnumright + t;
+    qinright = c.inx + c.tcw;
+    c.outx = qinright + t;
+    qoutright = c.outx + c.tcw;
+    c.charx = qoutright + t;
+    qcharright = c.charx + 6 * k;
+    c.textx = qcharright + t;
+    c.textw = width() - c.textx;
 
-    // Place the columns first: the boxes' heights (taller only in wrap mode) give the row's
-    // height, and the picture is made at the height the row will have.
-    const std::int32_t full = 2 * k + 2 * t;
-    const std::int32_t g = (full - 2) * 16 / 9;
-    mh = iscue ? full : 2 * t + k;
-    const std::int32_t numx = g + t;
-    qnumright = numx + 3 * k;
-    const std::int32_t tcw = k * 11 / 2;
-    const std::int32_t inx = qnumright + t;
-    qinright = inx + tcw;
-    const std::int32_t outx = qinright + t;
-    qoutright = outx + tcw;
-    const std::int32_t charx = qoutright + t;
-    qcharright = charx + 6 * k;
-    const std::int32_t textx = qcharright + t;
-    const std::int32_t textw = width() - textx;
-
+    // The boxes' heights (taller only in wrap mode) give the row's height.
     jcenter = true;
-    mh = std::max({mh, 2 * t + boxheight(3 * k, qnum), 2 * t + boxheight(tcw, qin),
-                   2 * t + boxheight(tcw, qout)});
+    mh = std::max({mh, 2 * t + boxheight(3 * k, qnum), 2 * t + boxheight(c.tcw, qin),
+                   2 * t + boxheight(c.tcw, qout)});
     jcenter = false;
     mh = std::max(mh, 2 * t + boxheight(6 * k, qchar));
-    if (textw > 0)
-        mh = std::max(mh, 2 * t + boxheight(textw, qtext));
+    if (c.textw > 0)
+        mh = std::max(mh, 2 * t + boxheight(c.textw, qtext));
     resize(width(), mh);
+}
+
+void qvcue::compose() {
+    // The picture is made at the height the row will have.
+    arrange();
     drawn_ = look();
+    const columns& c = cols_;
+    const std::int32_t k = kh;
 
     picture_ = qvdraw::canvas(size(), devicePixelRatioF());
     if (picture_.isNull())
@@ -151,15 +157,15 @@ void qvcue::compose() {
     p.setRenderHint(QPainter::Antialiasing);
     p.setFont(qvdraw::font(textfont_, textsize_));
     if (iscue)
-        p.fillRect(QRect(0, 1, g, full - 2), green);
+        p.fillRect(QRect(0, 1, c.g, c.full - 2), green);
     jcenter = true;
-    redrawk(p, numx, 3 * k, qnum);
-    redrawk(p, inx, tcw, qin);
-    redrawk(p, outx, tcw, qout);
+    redrawk(p, c.numx, 3 * k, qnum);
+    redrawk(p, c.inx, c.tcw, qin);
+    redrawk(p, c.outx, c.tcw, qout);
     jcenter = false;
-    redrawk(p, charx, 6 * k, qchar);
-    if (textw > 0)
-        redrawk(p, textx, textw, qtext);
+    redrawk(p, c.charx, 6 * k, qchar);
+    if (c.textw > 0)
+        redrawk(p, c.textx, c.textw, qtext);
 }
 
 void qvcue::redrawk(QPainter& p, std::int32_t x, std::int32_t w, const QString& s) {

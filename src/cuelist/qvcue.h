@@ -69,7 +69,9 @@ signals:
     void Untitled();
 
 protected:
-    // Composes the row and sets its height from what it holds.
+    // Places the columns and sets the row's height from what it holds.
+    void arrange() override;
+    // Arranges the row, then draws it.
     void compose() override;
     bool stale() const override { return !drawn_ || *drawn_ != look(); }
     void mousePressEvent(QMouseEvent* event) override;
@@ -88,4 +90,12 @@ private:
     std::int32_t textsize_ = 0;
 
     std::optional<lookt> drawn_;
+
+    // Where arrange() put the boxes, for compose().
+    struct columns {
+        std::int32_t full = 0; // height of a cue row's boxes and picture
+        std::int32_t g = 0;    // width of the green picture
+        std::int32_t numx = 0, tcw = 0, inx = 0, outx = 0, charx = 0, textx = 0, textw = 0;
+    };
+    columns cols_;
 };
