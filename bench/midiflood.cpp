@@ -173,7 +173,9 @@ struct logcheck {
     qsizetype expected = 0;
     int lost = 0;
     int reordered = 0;
-    int wrong = 0; // lines that are no expected line, or a line twice
+    int twice = 0; // an expected line that stands twice
+    int wrong = 0; // lines that are no expected line
+    QString firstwrong;
     bool identical = false;
     // Runs of lost lines, and the most messages sent between the two kept lines around one: a
     // client that JACK found late loses one period's messages at a time.
@@ -204,9 +206,13 @@ logcheck check(const midilog& log, qsizetype before, int messages) {
         const QByteArray b = QByteArray::fromHex(hex);
         const std::optional<int> seq =
             seqof(reinterpret_cast<const unsigned char*>(b.constData()), b.size());
-        if (!seq || *seq >= messages || seen[static_cast<std::size_t>(*seq)] ||
-            expectedline(*seq) != line) {
-            ++r.wrong;
+        if (!seq || *seq >= messages || expectedline(*seq) != line) {
+            if (r.wrong++ == 0)
+                r.firstwrong = line;
+            continue;
+        }
+        if (seen[static_cast<std::size_t>(*seq)]) {
+            ++r.twice;
             continue;
         }
         seen[static_cast<std::size_t>(*seq)] = true;
@@ -240,7 +246,7 @@ logcheck check(const midilog& log, qsizetype before, int messages) {
     if (ingap)
         r.widestgap = std::max(r.widestgap, messages - lastkept - 1);
     r.lost += std::max(0, expectedclocks - clocks);
-    r.wrong += std::max(0, clocks - expectedclocks);
+    r.twice += std::max(0, clocks - expectedclocks);
     return r;
 }
 
@@ -371,11 +377,14 @@ int main(int argc, char** argv) {
             std::printf("                  gaps: %d, the widest %d messages (a period holds "
                         "%.0f)\n",
                         bare.gaps, bare.widestgap, perperiod);
-        std::printf("  input log       %lld rows of %lld expected: lost %d, reordered %d, wrong "
-                    "%d%s\n",
+        std::printf("  input log       %lld rows of %lld expected: lost %d, reordered %d, twice "
+                    "%d, wrong %d%s\n",
                     static_cast<long long>(lines.rows), static_cast<long long>(lines.expected),
-                    lines.lost, lines.reordered, lines.wrong,
+                    lines.lost, lines.reordered, lines.twice, lines.wrong,
                     lines.identical ? " (identical to the expected lines)" : "");
+        if (lines.wrong > 0)
+            std::printf("                  first wrong line: \"%s\"\n",
+                        qPrintable(lines.firstwrong));
         if (lines.gaps > 0)
             std::printf("                  gaps: %d, the widest %d messages (a period holds "
                         "%.0f)\n",
