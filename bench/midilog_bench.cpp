@@ -5,45 +5,48 @@
 
 #include <benchmark/benchmark.h>
 
+namespace {
+
+// A log holding n lines, with a view attached as in the ports window.
+struct filledlog {
+    explicit filledlog(std::int64_t n, const QString& line = QStringLiteral("realtime: F8 ")) {
+        view.resize(572, 152);
+        for (std::int64_t i = 0; i < n; ++i)
+            log.insertfirst(line);
+    }
+    midilog log;
+    logview view{log, QStringLiteral("Input Events")};
+};
+
+} // namespace
+
 // A line on top of a log that already holds state.range(0) lines, with a view attached as in
 // the ports window. The cost must not grow with the length of the log.
 static void midiloginsertfirst(benchmark::State& state) {
-    midilog log;
-    logview view(log, QStringLiteral("Input Events"));
-    view.resize(572, 152);
-    for (std::int64_t i = 0; i < state.range(0); ++i)
-        log.insertfirst(QStringLiteral("realtime: F8 "));
+    filledlog f(state.range(0));
     const QString line = QStringLiteral("realtime: F8 ");
     for (auto _ : state)
-        log.insertfirst(line);
+        f.log.insertfirst(line);
 }
 BENCHMARK(midiloginsertfirst)->Arg(1)->Arg(1000)->Arg(1000000);
 
 // A burst of 64 lines that arrived together: one insert for all of them.
 static void midilogburst64(benchmark::State& state) {
-    midilog log;
-    logview view(log, QStringLiteral("Input Events"));
-    view.resize(572, 152);
-    for (std::int64_t i = 0; i < state.range(0); ++i)
-        log.insertfirst(QStringLiteral("realtime: F8 "));
+    filledlog f(state.range(0));
     const QString line = QStringLiteral("realtime: F8 ");
     for (auto _ : state) {
-        const midilogburst burst(log);
+        const midilogburst burst(f.log);
         for (int i = 0; i < 64; ++i)
-            log.insertfirst(line);
+            f.log.insertfirst(line);
     }
 }
 BENCHMARK(midilogburst64)->Arg(1)->Arg(1000000);
 
 // Painting the view in front of a long log: only the rows in view are drawn.
 static void logviewpaint(benchmark::State& state) {
-    midilog log;
-    logview view(log, QStringLiteral("Input Events"));
-    view.resize(572, 152);
-    for (std::int64_t i = 0; i < state.range(0); ++i)
-        log.insertfirst(QStringLiteral("control change: B0 07 64 "));
-    QImage target(view.size(), QImage::Format_ARGB32_Premultiplied);
+    filledlog f(state.range(0), QStringLiteral("control change: B0 07 64 "));
+    QImage target(f.view.size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state)
-        view.render(&target);
+        f.view.render(&target);
 }
 BENCHMARK(logviewpaint)->Arg(1)->Arg(1000000);

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
 
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 // Points the program's folder at a fresh temporary folder for the life of the object, and
 // takes every toolkit replacement away again afterwards.
@@ -24,3 +28,9 @@ private:
 // The whole content of a file as bytes (empty when it cannot be read).
 QByteArray readfile(const QString& path);
 void writefile(const QString& path, const QByteArray& bytes);
+
+// Bytes from values 0 to 255.
+QByteArray bytes(std::initializer_list<int> values);
+
+// A settings file holding these pairs, filled up to the 256 lines of the format.
+void writesettings(const QString& path, const QList<std::pair<QString, QString>>& pairs);

@@ -105,6 +105,7 @@ void midiio::Layout() {
 void midiio::CreateControls() {
     GroupBox1 = groupbox(this, QStringLiteral("Midi Input"), 5, 0, 231, 84, 12);
     midiin = new QComboBox(this);
+    midiin->setObjectName(QStringLiteral("midiin"));
     midiin->setGeometry(20, 23, 207, 20);
     minopen = openkey(this, 20, 52, 80);
     StaticText1 = new QLabel(QStringLiteral("MTC"), this);
@@ -119,6 +120,7 @@ void midiio::CreateControls() {
     GroupBox2 = groupbox(this, QStringLiteral("Midi Output"), 248, 0, 231, 84, 12);
     moutopen = openkey(this, 263, 52, 65);
     midiout = new QComboBox(this);
+    midiout->setObjectName(QStringLiteral("midiout"));
     midiout->setGeometry(263, 23, 210, 20);
     khide = pushbutton(this, QStringLiteral("Hide"), 487, 410, 80);
 

@@ -46,7 +46,8 @@ extern std::uint8_t midistd;
 extern bool update;
 extern QString lastlocate;
 
-// Every module value back to what the process starts with (sysxmb empty until init).
+// Every module value back to what the process starts with (sysxmb empty until init); the host
+// binding is left as it is.
 void resetstate();
 
 // Receive side.

@@ -3,6 +3,7 @@
 #include "platform/mididelivery.h"
 #include "platform/midiservice.h"
 
+#include <QDeadlineTimer>
 #include <QLoggingCategory>
 
 #include <jack/jack.h>
@@ -11,8 +12,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 namespace midiservice {
 
@@ -46,6 +50,19 @@ void routemessages() {
     });
 }
 
+// A server that is busy with a client going away can refuse a connection for a moment; a
+// server that is not there refuses every time, so a few short retries tell the two apart.
+jack_client_t* openclient(const char* name) {
+    constexpr int attempts = 5;
+    for (int attempt = 1;; ++attempt) {
+        jack_status_t status{};
+        jack_client_t* c = jack_client_open(name, JackNoStartServer, &status);
+        if (c != nullptr || attempt == attempts || !(status & JackServerFailed))
+            return c;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 struct clientcloser {
     void operator()(jack_client_t* c) const { jack_client_close(c); }
 };
@@ -60,6 +77,14 @@ using namelist = std::unique_ptr<const char*, jackfree>;
 
 QString clientpart(const QString& fullname) {
     return fullname.section(QLatin1Char(':'), 0, 0);
+}
+
+// Every driver with a client, so that clients the server has shut down can be closed before
+// another client is opened: libjack 1.9.21 crashes closing such a client once the process has
+// opened (or tried to open) another since the server went away. User-interface thread only.
+std::vector<jackdriver::impl*>& opendrivers() {
+    static std::vector<jackdriver::impl*> list;
+    return list;
 }
 
 } // namespace
@@ -81,8 +106,9 @@ struct jackdriver::impl {
     std::unique_ptr<jack_client_t, clientcloser> client;
 
     ~impl() {
-        // libjack allows only closing a client that the server has shut down; close it here,
-        // before the rings and the delivery that its callbacks use.
+        std::erase(opendrivers(), this);
+        // Closing stops the callbacks, so it comes before the rings and the delivery they use.
+        // It is also the one call libjack allows on a client the server has shut down.
         client.reset();
     }
 
@@ -97,7 +123,8 @@ struct jackdriver::impl {
         static_cast<impl*>(arg)->lost.store(true, std::memory_order_release);
     }
 
-    // JACK's process thread: no locks, no allocation, no waiting.
+    // JACK's process thread: no locks, no allocation and no waiting, but for the one posted
+    // wake-up per delivery to the user-interface thread.
     void cycle(jack_nframes_t frames) {
         const std::uint32_t now = cycles.fetch_add(1, std::memory_order_acq_rel) + 1;
         if (jack_port_t* port = inport.load(std::memory_order_acquire))
@@ -171,9 +198,14 @@ struct jackdriver::impl {
         info.fullname = QString::fromUtf8(jack_port_name(port));
         info.client = clientpart(info.fullname);
         info.port = QString::fromUtf8(jack_port_short_name(port));
+        // Connections to our own ports are left out: they describe what the program did, not
+        // the device, and would change the port's row text whenever the program connects it.
         if (namelist names{jack_port_get_all_connections(client.get(), port)})
-            for (const char** n = names.get(); *n; ++n)
-                info.connections << QString::fromUtf8(*n);
+            for (const char** n = names.get(); *n; ++n) {
+                jack_port_t* other = jack_port_by_name(client.get(), *n);
+                if (!other || !jack_port_is_mine(client.get(), other))
+                    info.connections << QString::fromUtf8(*n);
+            }
         return info;
     }
 
@@ -201,6 +233,14 @@ struct jackdriver::impl {
         return port;
     }
 
+    // Waits until the process thread has put every queued message on the port: a few cycles
+    // at most, and never longer than a second, even with a server that has stalled.
+    void waitforoutput() const {
+        QDeadlineTimer deadline(1000);
+        while (jack_ringbuffer_read_space(outring.get()) > 0 && usable() && !deadline.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
     int registerport(std::atomic<jack_port_t*>& slot, const QString& name, unsigned long flags) {
         if (!usable())
             return errnoclient;
@@ -215,15 +255,22 @@ struct jackdriver::impl {
     }
 };
 
+namespace {
+void closelostclients() {
+    for (jackdriver::impl* d : opendrivers())
+        if (d->lost.load(std::memory_order_acquire))
+            d->client.reset();
+}
+} // namespace
+
 jackdriver::jackdriver() : d_(std::make_unique<impl>()) {}
 
 jackdriver::~jackdriver() = default;
 
 bool jackdriver::serverrunning() {
     routemessages();
-    jack_status_t status;
-    std::unique_ptr<jack_client_t, clientcloser> probe{
-        jack_client_open("parlent-probe", JackNoStartServer, &status)};
+    closelostclients();
+    std::unique_ptr<jack_client_t, clientcloser> probe{openclient("parlent-probe")};
     return probe != nullptr;
 }
 
@@ -231,8 +278,8 @@ bool jackdriver::open(const QString& clientname) {
     routemessages();
     if (d_->client || !d_->inring || !d_->outring)
         return false;
-    jack_status_t status;
-    d_->client.reset(jack_client_open(clientname.toUtf8().constData(), JackNoStartServer, &status));
+    closelostclients();
+    d_->client.reset(openclient(clientname.toUtf8().constData()));
     if (!d_->client)
         return false;
     jack_client_t* c = d_->client.get();
@@ -245,6 +292,7 @@ bool jackdriver::open(const QString& clientname) {
         d_->client.reset();
         return false;
     }
+    opendrivers().push_back(d_.get());
     return true;
 }
 
@@ -300,6 +348,9 @@ int jackdriver::send(const QString& destination, const QByteArray& message) {
     const QByteArray dest = destination.toUtf8();
 
     if (destination != d_->lastsent) {
+        // What is queued for the old destination goes out before its connection is taken
+        // down, and nothing for the new one goes out while the old one still listens.
+        d_->waitforoutput();
         // Moving to another destination takes down only the connection we made ourselves;
         // connections the operator made by hand stay.
         if (!d_->lastconnected.isEmpty())

@@ -36,8 +36,11 @@ Second cue
 SRT
 
 start_xvfb
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 0700 "$XDG_RUNTIME_DIR"
+# The test's JACK server lives under its XDG_RUNTIME_DIR; keep it when it is given.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    export XDG_RUNTIME_DIR="$work/runtime"
+    mkdir -m 0700 "$XDG_RUNTIME_DIR"
+fi
 export QT_QPA_PLATFORM=xcb
 "$work/parlent" >"$work/out.log" 2>&1 &
 app_pid=$!

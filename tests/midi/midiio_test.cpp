@@ -22,13 +22,6 @@
 
 namespace {
 
-QByteArray bytes(std::initializer_list<int> b) {
-    QByteArray a;
-    for (int x : b)
-        a.append(static_cast<char>(x));
-    return a;
-}
-
 // The program started in a temporary folder over a fake MIDI system.
 class portswindow : public ::testing::Test {
 protected:
@@ -51,12 +44,7 @@ protected:
 
     // Writes a settings file holding these pairs, then starts the program.
     void start(const QList<std::pair<QString, QString>>& settings = {}) {
-        QByteArray ini;
-        for (const auto& [k, v] : settings)
-            ini += k.toUtf8() + '\n' + v.toUtf8() + '\n';
-        for (int i = 2 * static_cast<int>(settings.size()); i < 256; ++i)
-            ini += '\n';
-        writefile(folder.file(QStringLiteral("parlent.ini")), ini);
+        writesettings(folder.file(QStringLiteral("parlent.ini")), settings);
         m = Main::instance();
         w = midiio::existing();
         ASSERT_NE(w, nullptr);
@@ -84,8 +72,21 @@ protected:
 };
 
 TEST_F(portswindow, startUpListsPortsAndReopensTheSavedOnesHidden) {
+    // An opened port disables its popup: the order of those changes is the order of opening.
+    struct watcher : QObject {
+        QStringList disabled;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::EnabledChange && qobject_cast<QComboBox*>(o) &&
+                !static_cast<QWidget*>(o)->isEnabled())
+                disabled << o->objectName();
+            return false;
+        }
+    } order;
+    qApp->installEventFilter(&order);
     start({{QStringLiteral("midiout"), QStringLiteral("SYNTH:IN")},
            {QStringLiteral("midiin"), QStringLiteral("sync:mtc out")}});
+    qApp->removeEventFilter(&order);
+    EXPECT_EQ(order.disabled, (QStringList{QStringLiteral("midiout"), QStringLiteral("midiin")}));
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Select Midi Input and Output Ports"));
     EXPECT_EQ(w->size(), QSize(584, 440));

@@ -30,15 +30,7 @@
 
 namespace {
 
-QByteArray bytes(std::initializer_list<int> b) {
-    QByteArray a;
-    for (int x : b)
-        a.append(static_cast<char>(x));
-    return a;
-}
-
-template <typename Pred>
-bool waitfor(Pred pred, int ms = 5000) {
+template <typename Pred> bool waitfor(Pred pred, int ms = 5000) {
     QElapsedTimer t;
     t.start();
     while (!pred()) {
@@ -80,12 +72,7 @@ protected:
     }
 
     void start(const QList<std::pair<QString, QString>>& settings) {
-        QByteArray ini;
-        for (const auto& [k, v] : settings)
-            ini += k.toUtf8() + '\n' + v.toUtf8() + '\n';
-        for (int i = 2 * static_cast<int>(settings.size()); i < 256; ++i)
-            ini += '\n';
-        writefile(folder.file(QStringLiteral("parlent.ini")), ini);
+        writesettings(folder.file(QStringLiteral("parlent.ini")), settings);
         m = Main::instance();
         w = midiio::existing();
         ASSERT_NE(w, nullptr);
@@ -143,10 +130,10 @@ TEST_F(midilink, savedPortsReopenAndTimeCodeDrivesPositionAndDisplay) {
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
 
     m->listtype = 1;
-    m->qarray = {cue(QStringLiteral("01:00:00:00"), QStringLiteral("01:00:01:00"),
-                     QStringLiteral("first")),
-                 cue(QStringLiteral("01:00:01:00"), QStringLiteral("01:00:10:00"),
-                     QStringLiteral("second"))};
+    m->qarray = {
+        cue(QStringLiteral("01:00:00:00"), QStringLiteral("01:00:01:00"), QStringLiteral("first")),
+        cue(QStringLiteral("01:00:01:00"), QStringLiteral("01:00:10:00"),
+            QStringLiteral("second"))};
     m->loadlist(0);
     const statictext* line = display1::instance()->Line1;
 
@@ -216,6 +203,22 @@ TEST_F(midilink, keysAndChoicesSendExactBytes) {
     }));
     EXPECT_EQ(captured(), expected);
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
+}
+
+// A row names the device its port is connected to, never our own ports: the saved text of an
+// opened input still finds it after a refresh.
+TEST_F(midilink, rowsNameConnectedDevicesButNotOurPorts) {
+    start({{QStringLiteral("midiin"), QStringLiteral("mtcsource:mtc")}});
+    ASSERT_TRUE(w->minopen->lit);
+    QTest::mouseClick(w->krefresk, Qt::LeftButton);
+    EXPECT_GE(w->midiin->findText(QStringLiteral("mtcsource:mtc")), 0);
+    QProcess::execute(QStringLiteral("jack_connect"),
+                      {QStringLiteral("mtcsource:mtc"), QStringLiteral("capture:input")});
+    QTest::mouseClick(w->krefresk, Qt::LeftButton);
+    EXPECT_GE(w->midiin->findText(QStringLiteral("mtcsource:mtc:input")), 0);
+    EXPECT_GE(w->midiout->findText(QStringLiteral("capture:input:mtc")), 0);
+    for (int i = 0; i < w->midiout->count(); ++i)
+        EXPECT_FALSE(w->midiout->itemText(i).startsWith(QStringLiteral("CoreMIDI:")));
 }
 
 TEST_F(midilink, portsThatVanishWhileOpen) {

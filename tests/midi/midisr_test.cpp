@@ -1,4 +1,5 @@
 #include "midi/midisr.h"
+#include "testutil.h"
 
 #include <QByteArray>
 #include <QList>
@@ -16,13 +17,6 @@ static void PrintTo(const QString& s, std::ostream* os) {
 }
 
 namespace {
-
-QByteArray bytes(std::initializer_list<int> values) {
-    QByteArray b;
-    for (const int v : values)
-        b.append(static_cast<char>(v));
-    return b;
-}
 
 // The log line of a whole system-exclusive message.
 QString hexline(const QByteArray& mb) {
