@@ -7,6 +7,8 @@
 //
 // Usage: midiflood [--rate N] [--seconds S]
 // Needs a running JACK server (JACK_DEFAULT_SERVER selects it); scripts/measure-midi starts one.
+#include "midi/midiio.h"
+#include "platform/midiservice.h"
 #include "midibench.h"
 
 #include "common/qvkey.h"
@@ -401,6 +403,8 @@ int main(int argc, char** argv) {
                                          static_cast<double>(lines.rows)
                                    : 0.0);
         std::printf("  JACK xruns      %d\n", xruns);
+        std::printf("  driver drops    %llu (messages the program's own input ring lost)\n",
+                    static_cast<unsigned long long>(midiio::existing()->macclient->dropped()));
         std::fflush(stdout);
     }
     receiver.reset();

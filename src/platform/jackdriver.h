@@ -40,7 +40,7 @@ public:
     bool serverlost() const;
     // Received messages dropped because the user-interface thread fell behind, and messages to
     // send that the port could never hold.
-    std::uint64_t dropped() const;
+    std::uint64_t dropped() const override;
 
     struct impl;
 

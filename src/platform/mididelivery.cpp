@@ -1,31 +1,52 @@
 #include "platform/mididelivery.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QObject>
+#include <QSocketNotifier>
+
+#include <cstdint>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace midiservice {
 
-namespace {
-const QEvent::Type wakeevent = static_cast<QEvent::Type>(QEvent::registerEventType());
-} // namespace
-
+// Wakes the user-interface thread through an eventfd that its event loop watches. Ringing it is
+// one non-blocking write: no lock and no allocation on the foreign thread, which may be JACK's
+// process thread, where a late cycle loses MIDI.
 class delivery::waker : public QObject {
 public:
-    explicit waker(delivery* owner) : owner_(owner) {}
-    void detach() { owner_ = nullptr; }
+    explicit waker(delivery* owner)
+        : owner_(owner), fd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
+          notifier_(fd_, QSocketNotifier::Read) {
+        connect(&notifier_, &QSocketNotifier::activated, this, [this] {
+            std::uint64_t count = 0;
+            while (read(fd_, &count, sizeof count) == static_cast<ssize_t>(sizeof count)) {
+            }
+            if (owner_)
+                owner_->drain();
+        });
+    }
+    ~waker() override {
+        notifier_.setEnabled(false);
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    waker(const waker&) = delete;
+    waker& operator=(const waker&) = delete;
 
-protected:
-    bool event(QEvent* e) override {
-        if (e->type() != wakeevent)
-            return QObject::event(e);
-        if (owner_)
-            owner_->drain();
-        return true;
+    void detach() {
+        owner_ = nullptr;
+        notifier_.setEnabled(false);
+    }
+    void ring() {
+        const std::uint64_t one = 1;
+        // Only a counter about to overflow could refuse this, and then a wake-up is pending.
+        [[maybe_unused]] const ssize_t written = write(fd_, &one, sizeof one);
     }
 
 private:
     delivery* owner_;
+    int fd_;
+    QSocketNotifier notifier_;
 };
 
 delivery::delivery(std::function<QList<QByteArray>()> take)
@@ -33,7 +54,6 @@ delivery::delivery(std::function<QList<QByteArray>()> take)
 
 delivery::~delivery() {
     waker_->detach();
-    QCoreApplication::removePostedEvents(waker_.get(), wakeevent);
     // The sink may destroy the driver from inside a delivery; the waker is still in its event
     // handler then, so it goes later.
     if (delivering_)
@@ -46,7 +66,7 @@ void delivery::setsink(packetsink sink) {
 
 void delivery::wake() {
     if (!pending_.exchange(true, std::memory_order_acq_rel))
-        QCoreApplication::postEvent(waker_.get(), new QEvent(wakeevent));
+        waker_->ring();
 }
 
 void delivery::drain() {
@@ -71,7 +91,7 @@ void delivery::drain() {
     if (again_) {
         again_ = false;
         pending_.store(true, std::memory_order_release);
-        QCoreApplication::postEvent(waker_.get(), new QEvent(wakeevent));
+        waker_->ring();
     }
 }
 

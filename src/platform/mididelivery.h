@@ -15,7 +15,7 @@ namespace midiservice {
 
 // Carries messages that a driver's own thread received over to the user-interface thread.
 // The foreign thread stores the messages where the driver can take them (a ring, a locked
-// list) and calls wake(); wake() posts at most one event until the user-interface thread has
+// list) and calls wake(); wake() rings the user-interface thread at most once until it has
 // taken what is there, so a burst is handed on as one packet list, and the foreign thread never
 // waits for the user-interface thread. Made, used (but for wake) and destroyed on the
 // user-interface thread.

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,6 +44,9 @@ public:
     virtual int send(const QString& destination, const QByteArray& message) = 0;
     // Which MIDI system the client lives on ("JACK", "ALSA", "test").
     virtual QString systemname() const = 0;
+    // Messages lost inside the driver (received while the user-interface thread was too far
+    // behind, or too long to send) since the client was made.
+    virtual std::uint64_t dropped() const { return 0; }
 };
 
 // The driver for this machine: JACK when a JACK server is running, the ALSA sequencer

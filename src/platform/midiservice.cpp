@@ -236,6 +236,10 @@ QString midiclient::systemname() const {
     return driver_ ? driver_->systemname() : QString();
 }
 
+std::uint64_t midiclient::dropped() const {
+    return driver_ ? driver_->dropped() : 0;
+}
+
 void sysexsendrequest::Send() {
     const std::shared_ptr<driver> d = livedriver().lock();
     if (!d) {

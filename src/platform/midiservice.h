@@ -114,6 +114,8 @@ public:
 
     // The MIDI system underneath ("JACK", "ALSA", ...), or empty without a client.
     QString systemname() const;
+    // Messages the MIDI system underneath lost since the client was made.
+    std::uint64_t dropped() const;
 
 private:
     std::shared_ptr<driver> driver_;
