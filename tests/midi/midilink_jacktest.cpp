@@ -241,4 +241,48 @@ TEST_F(midilink, portsThatVanishWhileOpen) {
     EXPECT_TRUE(quits.isEmpty());
 }
 
+// The JACK server stops under the running program: sending is reported, never fatal, and once a
+// server runs again a refresh lists what is there.
+TEST_F(midilink, theServerStopsUnderTheProgram) {
+    start({{QStringLiteral("midiout"), QStringLiteral("capture:input")},
+           {QStringLiteral("midiin"), QStringLiteral("mtcsource:mtc")}});
+    ASSERT_TRUE(w->moutopen->lit && w->minopen->lit);
+    const auto server = [](const char* action) {
+        return QProcess::execute(QStringLiteral("bash"),
+                                 {QStringLiteral(PARLENT_JACK_SCRIPT), QString::fromUtf8(action),
+                                  qEnvironmentVariable("JACK_DEFAULT_SERVER"),
+                                  qEnvironmentVariable("XDG_RUNTIME_DIR")}) == 0;
+    };
+    // Peers go first: they are clients of this process too.
+    sender.reset();
+    dump.terminate();
+    dump.waitForFinished();
+    ASSERT_TRUE(server("kill"));
+    ASSERT_TRUE(waitfor(
+        [&] {
+            boxes.clear();
+            QTest::mouseClick(m->kcmd[0], Qt::LeftButton);
+            return !boxes.isEmpty();
+        },
+        10000));
+    EXPECT_TRUE(w->moutopen->lit);
+    EXPECT_TRUE(quits.isEmpty());
+
+    ASSERT_TRUE(server("start"));
+    dump.start(QStringLiteral("jack_midi_dump"), {QStringLiteral("capture")});
+    ASSERT_TRUE(waitfor([] { return jackports().contains(QStringLiteral("capture:input")); }));
+    QTest::mouseClick(w->krefresk, Qt::LeftButton);
+    EXPECT_TRUE(quits.isEmpty());
+    EXPECT_GE(w->midiout->findText(QStringLiteral("capture:input")), 0);
+    EXPECT_TRUE(jackports().contains(QStringLiteral("CoreMIDI:inport")));
+    // The remembered output reaches the destination of the same name on the new server.
+    boxes.clear();
+    QTest::mouseClick(m->kcmd[1], Qt::LeftButton);
+    ASSERT_TRUE(waitfor([&] {
+        dump.waitForReadyRead(5);
+        return captured().contains(bytes({0xF0, 0x7F, 0x7F, 0x06, 0x02, 0xF7}));
+    }));
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
+}
+
 } // namespace
