@@ -19,7 +19,8 @@ struct portinfo {
     QString client;   // the client's name, without numbers that change from run to run
     QString port;     // the port's name, likewise
     QString fullname; // the driver's address of the port, unique while it exists
-    QList<QString> connections; // full names of the ports it is connected to, where known
+    // Full names of the ports it is connected to, where known, but for our own ports.
+    QList<QString> connections;
 };
 
 // Called on the user-interface thread with the messages that arrived together, in order.
