@@ -13,6 +13,8 @@
 #include "testutil.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -443,6 +445,68 @@ TEST_F(mainwindow, importsThroughTheMenu) {
     m->ScrollBar1->setValue(1);
     m->ScrollBar1->setValue(0);
     EXPECT_EQ(litrow(), 0);
+}
+
+// A plain-text list imported while a long list is scrolled down still shows from its second
+// cue, though the shorter range pulls the scroll bar's value down.
+TEST_F(mainwindow, plainTextImportAfterAScrolledLongList) {
+    setlist(steadylist(300));
+    m->ScrollBar1->setValue(250);
+    ASSERT_EQ(m->llstart, 250);
+    const QString txt = folder.file(QStringLiteral("list.txt"));
+    writefile(txt, "first line\nsecond line\nthird line\n");
+    toolkit::testseams().getopenfile = [&](const QString&, const QString&,
+                                           const QList<toolkit::filetype>&) { return txt; };
+    m->menubar->item(QStringLiteral("ImportQV"))->trigger();
+    EXPECT_EQ(m->llstart, 1);
+    EXPECT_EQ(m->windowTitle(), QStringLiteral("1"));
+    EXPECT_EQ(m->qvcue1[0]->qtext, QStringLiteral("second line\r\n"));
+    EXPECT_EQ(m->qvcue1[1]->qtext, QStringLiteral("third line\r\n"));
+}
+
+// The list scrolls from the keyboard: the scroll bar takes the focus and steps by its line step.
+TEST_F(mainwindow, scrollBarTakesTheKeyboard) {
+    setlist(steadylist(100));
+    m->show();
+    QApplication::setActiveWindow(m);
+    // A click on the lower arrow scrolls one line step and leaves the keyboard with the bar.
+    QScrollBar* bar = m->ScrollBar1;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 4));
+    ASSERT_EQ(bar->value(), 5);
+    EXPECT_TRUE(bar->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(bar->value(), 10);
+    EXPECT_EQ(m->llstart, 10);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    EXPECT_EQ(bar->value(), 23);
+}
+
+// The Edit menu's commands reach the field of the editable combo box as they reach an edit
+// field.
+TEST_F(mainwindow, editMenuActsOnTheFocusedField) {
+    m->show();
+    QApplication::setActiveWindow(m);
+    const auto run = [this](const char* item) {
+        m->menubar->item(QString::fromLatin1(item))->trigger();
+    };
+    for (QWidget* field :
+         {static_cast<QWidget*>(m->EditField1), static_cast<QWidget*>(m->ComboBox1)}) {
+        field->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(field->hasFocus());
+        QTest::keyClicks(field, QStringLiteral("abc"));
+        QLineEdit* edit = qobject_cast<QLineEdit*>(field);
+        if (edit == nullptr)
+            edit = m->ComboBox1->lineEdit();
+        run("EditSelectAll");
+        run("EditCut");
+        EXPECT_TRUE(edit->text().isEmpty());
+        run("EditPaste");
+        run("EditPaste");
+        EXPECT_EQ(edit->text(), QStringLiteral("abcabc"));
+        run("EditUndo");
+        EXPECT_EQ(edit->text(), QStringLiteral("abc"));
+        edit->clear();
+    }
 }
 
 TEST_F(mainwindow, encodingMenu) {
