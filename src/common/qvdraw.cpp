@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QRectF>
 
@@ -11,8 +11,9 @@
 namespace qvdraw {
 
 QFont font(const QString& name, std::int32_t size, bool bold) {
+    // The application's font is the system font of every window (see toolkit).
     QFont f = name.compare(QLatin1String("System"), Qt::CaseInsensitive) == 0
-                  ? QFontDatabase::systemFont(QFontDatabase::GeneralFont)
+                  ? QGuiApplication::font()
                   : QFont(name);
     if (size > 0)
         f.setPixelSize(size);

@@ -147,6 +147,42 @@ TEST_F(mainwindow, startUpGeometry) {
     }
 }
 
+// Every timecode key's caption fits inside its key, with fill between the text and the outline
+// on every side: read from the drawn picture, so it holds for the font the program really uses.
+TEST_F(mainwindow, timecodeCaptionsFitTheirKeys) {
+    const auto dark = [](const QImage& img, int x, int y) {
+        const QColor c = img.pixelColor(x, y);
+        return c.alpha() > 128 && c.red() + c.green() + c.blue() < 300;
+    };
+    for (qvkey* k : {m->tcin, m->tcout, m->tcoffset, m->Mpoz}) {
+        for (const bool lit : {false, true}) {
+            k->setlit(lit);
+            k->setcaption(QString());
+            const QImage bare = k->picture();
+            k->setcaption(QStringLiteral("88:88:88:88"));
+            const QImage img = k->picture();
+            int ink = 0;
+            for (int y = 0; y < img.height(); ++y) {
+                for (int x = 0; x < img.width(); ++x) {
+                    if (!dark(img, x, y) || dark(bare, x, y))
+                        continue;
+                    // Caption ink: its neighbours in the bare key are fill, not the outline or
+                    // the outside.
+                    ++ink;
+                    bool inside = x > 0 && y > 0 && x + 1 < img.width() && y + 1 < img.height();
+                    for (const QPoint d :
+                         {QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)})
+                        inside = inside && !dark(bare, x + d.x(), y + d.y()) &&
+                                 bare.pixelColor(x + d.x(), y + d.y()).alpha() > 128;
+                    EXPECT_TRUE(inside) << k->width() << "x" << k->height() << " lit " << lit
+                                        << ": caption reaches the outline at " << x << "," << y;
+                }
+            }
+            EXPECT_GT(ink, 50) << "no caption drawn";
+        }
+    }
+}
+
 TEST_F(mainwindow, firstStartStoresTheMissingEncoding) {
     const QList<QByteArray> lines =
         readfile(folder.file(QStringLiteral("parlent.ini"))).split('\n');
