@@ -5,7 +5,10 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QUrl>
 
 namespace toolkit {
@@ -62,6 +65,21 @@ bool pickcolor(QColor& colour, const QString& prompt) {
         return false;
     colour = chosen;
     return true;
+}
+
+QList<QRect> screens() {
+    if (testseams().screens)
+        return testseams().screens();
+    QList<QRect> bounds;
+    for (const QScreen* s : QGuiApplication::screens())
+        bounds << s->geometry();
+    return bounds;
+}
+
+QStringList fontnames() {
+    if (testseams().fontnames)
+        return testseams().fontnames();
+    return QFontDatabase::families();
 }
 
 void quit(int code) {
