@@ -6,6 +6,7 @@
 // resident memory.
 #include "cuelist/Main.h"
 #include "display/display1.h"
+#include "display/Options.h"
 #include "midi/midiio.h"
 #include "platform/jackdriver.h"
 #include "platform/midiservice.h"
@@ -96,6 +97,7 @@ public:
         delete Main::existing();
         delete display1::existing();
         delete midiio::existing();
+        delete Options::existing();
     }
     program(const program&) = delete;
     program& operator=(const program&) = delete;

@@ -8,6 +8,7 @@
 #include "cuelist/qvcue.h"
 #include "cuelist/qvpic.h"
 #include "display/display1.h"
+#include "display/Options.h"
 #include "midi/midihost.h"
 #include "midi/midiio.h"
 #include "midi/midisr.h"
@@ -143,6 +144,7 @@ void Main::CreateControls() {
     Popup1->setCurrentIndex(0);
     Popup1->setVisible(false);
     kscreen = placekey(area, 424, 44, 67, 25);
+    connect(kscreen, &qvkey::action, this, &Main::kscreen_action);
     ktest = placekey(area, 497, 14, 50, 25);
     connect(ktest, &qvkey::action, this, &Main::ktest_action);
 
@@ -239,7 +241,10 @@ void Main::Event_Open() {
 
     display1::instance();
     config::initconfig(QStringLiteral("parlent"));
-    // The text display options are applied here once that window exists.
+    // Building the options window applies most stored display settings; readconfig the rest.
+    Options* options = Options::instance();
+    options->readconfig();
+    options->hide();
     kcmd[0]->setcaption(QStringLiteral("[]"));
     kcmd[1]->setcaption(QStringLiteral(">"));
     klocate->setcaption(QStringLiteral("Locate"));

@@ -95,6 +95,7 @@ public:
     void kdelete_Action();
     void ksplit_Action();
     void kedit_action();
+    void kscreen_action();
     void ktest_action();
     void kcmd_action(int index);
 

@@ -3,6 +3,7 @@
 #include "cuelist/Main.h"
 #include "cuelist/MenuBar1.h"
 #include "display/display1.h"
+#include "display/Options.h"
 #include "midi/midiio.h"
 
 #include <QAction>
@@ -28,7 +29,12 @@ bool Main::_OptionsTextDisplay_Action() {
     statictext* line = display1::instance()->Line1;
     if (line->text().isEmpty())
         line->setText(QStringLiteral("Test\r\ntestyg"));
-    // The text display options window is shown here once it exists.
+    // Shown as it was left; a window the operator closed comes back fresh with the stored
+    // settings applied again.
+    Options* options = Options::instance();
+    options->show();
+    options->raise();
+    options->activateWindow();
     return true;
 }
 

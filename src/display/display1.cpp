@@ -5,6 +5,10 @@
 #include "common/roundrect.h"
 #include "common/statictext.h"
 #include "cuelist/Main.h"
+#include "display/Options.h"
+
+#include <QResizeEvent>
+#include <QScrollBar>
 
 namespace {
 
@@ -66,6 +70,15 @@ void display1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // The box is anchored to both side edges, 20 pixels in.
     bgnd1->resize(width() - 40, bgnd1->height());
+    // The first layout as the window shows (no old size) is no change: the window is made
+    // before the settings are loaded, and the options window must not be built from them yet.
+    if (event->oldSize().isValid())
+        Event_Resized();
+}
+
+void display1::Event_Resized() {
+    Options::instance()->text_top->setMaximum(height() - Line1->height());
+    Line1->resize(bgnd1->width(), Line1->height());
 }
 
 void display1::Event_Open() {

@@ -31,6 +31,9 @@ public:
     void setbackcolor(const QColor& c);
 
     void Event_Open();
+    // After a size change: the options window's position bar reaches down to the new bottom,
+    // and the text is as wide as the box.
+    void Event_Resized();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -6,7 +6,9 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QUrl>
 
 namespace toolkit {
@@ -73,6 +75,21 @@ void setapplicationfont() {
     f.setFamily(family);
     f.setFamilies({family});
     QApplication::setFont(f);
+}
+
+QList<QRect> screens() {
+    if (testseams().screens)
+        return testseams().screens();
+    QList<QRect> bounds;
+    for (const QScreen* s : QGuiApplication::screens())
+        bounds << s->geometry();
+    return bounds;
+}
+
+QStringList fontnames() {
+    if (testseams().fontnames)
+        return testseams().fontnames();
+    return QFontDatabase::families();
 }
 
 void quit(int code) {

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -40,6 +41,13 @@ bool pickcolor(QColor& colour, const QString& prompt);
 // toolkit's usual default is a fifth wider. Otherwise the toolkit's font stays.
 void setapplicationfont();
 
+// The screens' bounds in the toolkit's order: the main screen first, so the second screen is
+// entry 1.
+QList<QRect> screens();
+
+// The names of the installed font families, in the toolkit's order.
+QStringList fontnames();
+
 // Ends the program with this status once its event loop runs (at once when it runs already).
 void quit(int code);
 
@@ -56,6 +64,8 @@ struct seams {
     std::function<void(const QString& text)> messagebox;
     std::function<bool(QColor& colour, const QString& prompt)> pickcolor;
     std::function<void(int code)> quit;
+    std::function<QList<QRect>()> screens;
+    std::function<QStringList()> fontnames;
 };
 
 seams& testseams();

@@ -8,6 +8,7 @@
 #include "cuelist/MenuBar1.h"
 #include "cuelist/qvcue.h"
 #include "display/display1.h"
+#include "display/Options.h"
 #include "midi/midiio.h"
 #include "platform/toolkit.h"
 #include "testutil.h"
@@ -32,6 +33,7 @@ protected:
         delete Main::existing();
         delete display1::existing();
         delete midiio::existing();
+        delete Options::existing();
     }
 
     // Puts a list in place as an SRT import leaves it.
@@ -107,6 +109,7 @@ TEST(mainaccessor, returnsTheWindowUnderConstruction) {
     delete Main::existing();
     delete display1::existing();
     delete midiio::existing();
+    delete Options::existing();
 }
 
 TEST_F(mainwindow, startUpGeometry) {

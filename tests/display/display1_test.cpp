@@ -1,4 +1,5 @@
 #include "display/display1.h"
+#include "display/Options.h"
 #include "midi/midiio.h"
 
 #include "common/config.h"
@@ -11,6 +12,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -23,12 +25,21 @@ protected:
         delete Main::existing();
         delete display1::existing();
         delete midiio::existing();
+        delete Options::existing();
+    }
+    // The display as a freshly built window shows it: start-up has applied the stored options
+    // to the first one.
+    void freshdisplay() {
+        d->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        d = display1::instance();
     }
     tempappfolder folder;
     display1* d = nullptr;
 };
 
 TEST_F(displaywindow, aNewWindowShowsItsTestText) {
+    freshdisplay();
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Insert Display"));
     EXPECT_EQ(d->size(), QSize(600, 400));
     EXPECT_TRUE(d->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -80,9 +91,12 @@ TEST_F(displaywindow, textTopPlacesBoxAndText) {
     EXPECT_EQ(d->Line1->y(), -1);
 }
 
-TEST_F(displaywindow, theBoxFollowsTheWindowWidth) {
+TEST_F(displaywindow, aResizeWidensBoxAndTextAndResetsThePositionRange) {
+    freshdisplay();
     d->setFixedSize(1024, 768);
     EXPECT_EQ(d->bgnd1->geometry(), QRect(20, 301, 984, 61));
+    EXPECT_EQ(d->Line1->geometry(), QRect(30, 151, 984, 61)) << "left edge stays, width follows";
+    EXPECT_EQ(Options::instance()->text_top->maximum(), 768 - 61);
 }
 
 TEST_F(displaywindow, closingMakesAFreshWindowNextTime) {

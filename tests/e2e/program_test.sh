@@ -65,15 +65,16 @@ mainx=$X
 mainy=$Y
 import -window root "$shots/startup.png"
 
-# red pixels inside the display window's text area: the shown text changes them
-count_red() {
+# Text pixels inside the display window's text area, whatever the stored text colour: those
+# that are not the blue key colour of a first start. The shown text changes them.
+count_text() {
     local g
     g=$(xdotool getwindowgeometry --shell "$display")
     eval "$g"
-    import -window root -crop "560x200+$((X + 20))+$((Y + 100))" txt:- 2>/dev/null |
-        grep -cE '\((2[0-5][0-9]|1[5-9][0-9]),([0-9]|[1-7][0-9]),([0-9]|[1-7][0-9])\)'
+    import -window root -crop "560x200+$((X + 20))+$((Y + 100))" -depth 8 txt:- 2>/dev/null |
+        grep -v '^#' | grep -vc '(0,0,255)'
 }
-red_before=$(count_red)
+text_before=$(count_text)
 
 # File > Import > SRT from the keyboard, then the path typed into the file dialog. The menu
 # may open late on a loaded machine: try the keys again when no dialog comes.
@@ -107,8 +108,9 @@ import -window root "$shots/imported.png"
 xdotool mousemove $((mainx + 497 + 25)) $((mainy + menubar + 14 + 12)) click 1
 sleep 1.5
 import -window root "$shots/testmode.png"
-red_after=$(count_red)
-[ "$red_after" -ne "$red_before" ] || fail "the display did not change in test mode ($red_before red pixels)"
+text_after=$(count_text)
+[ "$text_after" -ne "$text_before" ] ||
+    fail "the display did not change in test mode ($text_before text pixels)"
 
 # Closing the main window ends the program with status 0.
 xdotool key --window "$main" ctrl+q

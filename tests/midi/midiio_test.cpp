@@ -4,6 +4,7 @@
 #include "common/qvkey.h"
 #include "cuelist/Main.h"
 #include "display/display1.h"
+#include "display/Options.h"
 #include "fakemididriver.h"
 #include "midi/logview.h"
 #include "midi/midilog.h"
@@ -39,6 +40,7 @@ protected:
         delete Main::existing();
         delete display1::existing();
         delete midiio::existing();
+        delete Options::existing();
         installfakemidi(std::make_shared<fakemidi>());
     }
 

@@ -5,6 +5,7 @@
 #include "common/statictext.h"
 #include "cuelist/Main.h"
 #include "display/display1.h"
+#include "display/Options.h"
 #include "midi/midiio.h"
 #include "midi/midilog.h"
 #include "midi/midisr.h"
@@ -59,6 +60,7 @@ protected:
         delete Main::existing();
         delete display1::existing();
         delete midiio::existing();
+        delete Options::existing();
         sender.reset();
         dump.terminate();
         dump.waitForFinished();
