@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -62,6 +63,12 @@ bool pickcolor(QColor& colour, const QString& prompt) {
         return false;
     colour = chosen;
     return true;
+}
+
+bool controlkey() {
+    if (testseams().controlkey)
+        return testseams().controlkey();
+    return QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
 }
 
 void quit(int code) {

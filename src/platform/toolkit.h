@@ -35,6 +35,10 @@ void messagebox(const QString& text);
 // confirms, false (and `colour` as it was) when cancelled.
 bool pickcolor(QColor& colour, const QString& prompt);
 
+// Whether the control key is held down, as of the input event being handled (the press of a key
+// reads it at the moment of that press).
+bool controlkey();
+
 // Ends the program with this status once its event loop runs (at once when it runs already).
 void quit(int code);
 
@@ -51,6 +55,7 @@ struct seams {
     std::function<void(const QString& text)> messagebox;
     std::function<bool(QColor& colour, const QString& prompt)> pickcolor;
     std::function<void(int code)> quit;
+    std::function<bool()> controlkey;
 };
 
 seams& testseams();
