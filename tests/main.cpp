@@ -1,5 +1,7 @@
 #include "fakemididriver.h"
 
+#include "platform/toolkit.h"
+
 #include <QApplication>
 #include <QDir>
 
@@ -21,6 +23,7 @@ int main(int argc, char** argv) {
         qputenv("XDG_RUNTIME_DIR", dir);
     }
     QApplication app(argc, argv);
+    toolkit::setapplicationfont();
     installfakemidi(std::make_shared<fakemidi>());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

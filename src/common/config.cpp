@@ -60,15 +60,22 @@ void initconfig(const QString& basename) {
     QFile f(filepath());
     if (!f.open(QIODevice::ReadOnly))
         return;
-    // Only the first 256 lines count; do not pull a huge stray file into memory for them.
+    // Only the first 256 lines count: reading stops once they are whole, so a huge stray file is
+    // not pulled into memory for them. Line ends are counted as the lines are split (LF, CR LF
+    // or a lone CR, each one end), also where a CR LF pair straddles two reads.
     QByteArray bytes;
     int lines = 0;
+    bool lastcr = false;
     while (lines < entries && !f.atEnd()) {
         const QByteArray chunk = f.read(64 * 1024);
         if (chunk.isEmpty())
             break;
+        for (const char c : chunk) {
+            if (c == '\r' || (c == '\n' && !lastcr))
+                ++lines;
+            lastcr = c == '\r';
+        }
         bytes += chunk;
-        lines += static_cast<int>(chunk.count('\n') + chunk.count('\r'));
     }
     loadlines(bytes);
 }
@@ -93,9 +100,13 @@ int findconfig(const QString& key) {
     return 0;
 }
 
-bool found() { return cfound; }
+bool found() {
+    return cfound;
+}
 
-const std::array<QString, entries>& table() { return parray; }
+const std::array<QString, entries>& table() {
+    return parray;
+}
 
 QString getstring(const QString& key) {
     const int k = findconfig(key);

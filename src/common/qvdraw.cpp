@@ -1,6 +1,8 @@
 #include "common/qvdraw.h"
 
-#include <QFontDatabase>
+#include <algorithm>
+
+#include <QGuiApplication>
 #include <QPainter>
 #include <QRectF>
 
@@ -9,8 +11,9 @@
 namespace qvdraw {
 
 QFont font(const QString& name, std::int32_t size, bool bold) {
+    // The application's font is the system font of every window (see toolkit).
     QFont f = name.compare(QLatin1String("System"), Qt::CaseInsensitive) == 0
-                  ? QFontDatabase::systemFont(QFontDatabase::GeneralFont)
+                  ? QGuiApplication::font()
                   : QFont(name);
     if (size > 0)
         f.setPixelSize(size);
@@ -43,6 +46,33 @@ void outline(QPainter& p, const QRectF& r, qreal radius) {
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
     p.restore();
+}
+
+QStringList drawnlines(QStringView s) {
+    QStringList out;
+    const qsizetype n = s.size();
+    const auto next = [s, n](char16_t c, qsizetype from) {
+        const qsizetype i = s.indexOf(QChar(c), from);
+        return i < 0 ? n : i;
+    };
+    // The next CR and LF, each found with one fast scan and looked for again only once passed.
+    qsizetype cr = -1;
+    qsizetype lf = -1;
+    qsizetype start = 0;
+    for (;;) {
+        if (cr < start)
+            cr = next(u'\r', start);
+        if (lf < start)
+            lf = next(u'\n', start);
+        const qsizetype end = std::min(cr, lf);
+        qsizetype keep = std::min(end - start, drawnchars);
+        if (keep < end - start && keep > 0 && s[start + keep - 1].isHighSurrogate())
+            --keep;
+        out << s.mid(start, keep).toString();
+        if (end >= n)
+            return out;
+        start = end + (end == cr && end + 1 == lf ? 2 : 1);
+    }
 }
 
 } // namespace qvdraw

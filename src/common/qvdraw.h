@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 class QPainter;
 class QRectF;
@@ -30,5 +31,14 @@ QImage canvas(QSize size, qreal dpr);
 // A one-pixel black outline along the inside of the pixels that a fill of r covers, so it
 // stays crisp under antialiasing and covers no pixel that the fill leaves out.
 void outline(QPainter& p, const QRectF& r, qreal radius);
+
+// No screen shows more than a few thousand characters of a line: measuring and laying out more
+// would only make a stray megabyte-long line freeze every paint.
+inline constexpr qsizetype drawnchars = 2048;
+
+// The lines of a text as drawn: split at CR LF, CR or LF, each cut to drawnchars characters,
+// never between the two halves of a character outside the Basic Multilingual Plane. Every
+// line is cut on its own, so a long first line never hides the second.
+QStringList drawnlines(QStringView s);
 
 } // namespace qvdraw

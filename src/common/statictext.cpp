@@ -30,16 +30,7 @@ void statictext::paintEvent(QPaintEvent* /*event*/) {
     p.setFont(font());
     p.setPen(textcolor);
     // Any of the three line ends separates lines; a CR LF pair is one break.
-    // No screen shows more than a few thousand characters of a line; a stray megabyte-long line
-    // must not freeze every paint.
-    constexpr qsizetype drawnchars = 2048;
-    QString shown = text_.left(8 * drawnchars);
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList lines = shown.split(QLatin1Char('\n'));
-    for (QString& l : lines)
-        l.truncate(drawnchars);
-    shown = lines.join(QLatin1Char('\n'));
+    const QString shown = qvdraw::drawnlines(text_).join(QLatin1Char('\n'));
     const int flags = (centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop;
     p.drawText(rect(), flags, shown);
 }

@@ -170,6 +170,8 @@ void Main::CreateControls() {
     ScrollBar1->setSingleStep(5);
     ScrollBar1->setPageStep(50);
     ScrollBar1->setTracking(true);
+    // The list scrolls from the keyboard too.
+    ScrollBar1->setFocusPolicy(Qt::StrongFocus);
     connect(ScrollBar1, &QScrollBar::valueChanged, this, &Main::ScrollBar1_ValueChanged);
 
     for (int i = 4; i < 14; ++i)

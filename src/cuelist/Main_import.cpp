@@ -71,8 +71,10 @@ void Main::QVimport() {
     f.close();
     currentq = 0;
     qsel = 0;
-    loadlist(1);
+    // The range first: a shorter list pulls the scroll bar's value down, and its handler
+    // reloads the rows; the rows then show the list from its second cue all the same.
     setscrollmax(static_cast<std::int32_t>(qarray.size()));
+    loadlist(1);
 }
 
 void Main::setencoding(std::int32_t c) {

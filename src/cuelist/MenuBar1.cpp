@@ -1,6 +1,7 @@
 #include "cuelist/MenuBar1.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -18,11 +19,20 @@ QAction* additem(QMenu* menu, const char* name, const QString& caption,
     return a;
 }
 
+// The edit field that has the keyboard focus; an editable combo box keeps the focus itself for
+// its field.
+QLineEdit* focusededit() {
+    QWidget* w = QApplication::focusWidget();
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+        return combo->lineEdit();
+    return qobject_cast<QLineEdit*>(w);
+}
+
 // The standard editing commands act on the edit field that has the keyboard focus, as the
 // toolkit's own handling would; the program registers no handler for them.
 template <typename F> void onfocusededit(QAction* a, F f) {
     QObject::connect(a, &QAction::triggered, a, [f] {
-        if (auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+        if (QLineEdit* edit = focusededit())
             f(edit);
     });
 }

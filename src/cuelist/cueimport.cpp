@@ -24,6 +24,17 @@ constexpr std::int32_t lastcue = 2000;
 constexpr qsizetype firstchunk = 4 * 1024;
 constexpr qsizetype chunkbytes = 64 * 1024;
 
+// The number of characters among the first n units of s: a character outside the Basic
+// Multilingual Plane takes two units (a surrogate pair) but counts once. (The plain-text reader
+// needs none of this: Windows ANSI has no such characters.)
+qsizetype charsin(QStringView s, qsizetype n) {
+    qsizetype chars = n;
+    for (qsizetype k = 1; k < n; ++k)
+        if (s[k].isLowSurrogate() && s[k - 1].isHighSurrogate())
+            --chars;
+    return chars;
+}
+
 // Text positions as the SRT time-line layout counts them: from 1. A count of 0 or less takes
 // nothing, a start beyond the end takes nothing and a count beyond the end takes what is there,
 // so a line without a comma or a short line gives short or empty pieces, never a fault.
@@ -216,14 +227,16 @@ QList<cuedata> readsrt(QIODevice& in, std::int32_t kencoding) {
         if (s.isEmpty())
             continue;
         if (isdigit(s.front())) {
-            if (s.size() < 5) {
+            // Lines are told apart by characters, not by units of the text's storage.
+            if (s.size() < 5 || (s.size() < 10 && charsin(s, s.size()) < 5)) {
                 qarray.append(cuedata{});
                 ++i;
                 qarray.back().qnum = s.toString();
                 firstline = true;
                 continue;
             }
-            if (s.indexOf(QLatin1Char(':')) == 2) {
+            const qsizetype colon = s.indexOf(QLatin1Char(':'));
+            if (colon >= 0 && charsin(s, colon) == 2) {
                 // A time line before the first number line has no cue to go to.
                 if (i >= 0) {
                     cuedata& c = qarray.back();

@@ -6,7 +6,6 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -20,16 +19,8 @@ constexpr std::int32_t sizeforline(std::int32_t h) {
     return h * 5 / 6;
 }
 
-// No row is wider than a few thousand pixels: measuring and laying out more characters than
-// that would only make a stray megabyte-long line freeze every redraw.
-constexpr qsizetype drawnchars = 2048;
-
 QStringList lines(const QString& s) {
-    static const QRegularExpression linebreak(QStringLiteral("\r\n|\r|\n"));
-    QStringList out = s.left(8 * drawnchars).split(linebreak);
-    for (QString& l : out)
-        l.truncate(drawnchars);
-    return out;
+    return qvdraw::drawnlines(s);
 }
 
 // The width of a text as drawn: that of its widest line.

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QUrl>
@@ -63,6 +64,16 @@ bool pickcolor(QColor& colour, const QString& prompt) {
         return false;
     colour = chosen;
     return true;
+}
+
+void setapplicationfont() {
+    const QString family = QStringLiteral("Liberation Sans");
+    if (!QFontDatabase::hasFamily(family))
+        return;
+    QFont f = QApplication::font();
+    f.setFamily(family);
+    f.setFamilies({family});
+    QApplication::setFont(f);
 }
 
 bool controlkey() {

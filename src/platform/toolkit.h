@@ -35,6 +35,11 @@ void messagebox(const QString& text);
 // confirms, false (and `colour` as it was) when cancelled.
 bool pickcolor(QColor& colour, const QString& prompt);
 
+// Makes Liberation Sans the application's font (the "System" font of every window) when it is
+// installed: the layouts were drawn for a system font with its narrow metrics, where the
+// toolkit's usual default is a fifth wider. Otherwise the toolkit's font stays.
+void setapplicationfont();
+
 // Whether the control key is held down, as of the input event being handled (the press of a key
 // reads it at the moment of that press).
 bool controlkey();

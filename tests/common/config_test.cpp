@@ -97,6 +97,26 @@ TEST_F(configtest, linesAfterThe256thAreDropped) {
     EXPECT_EQ(inilines().size(), 256);
 }
 
+// A CR LF file larger than one read (long values) keeps all its pairs, and the next save writes
+// them all back; a CR LF pair split between two reads is one line end.
+TEST_F(configtest, largeCrLfFileLoadsWhole) {
+    for (const qsizetype width : {qsizetype(600), qsizetype(64 * 1024 / 2 - 9)}) {
+        QByteArray bytes;
+        for (int k = 0; k < 128; ++k)
+            bytes += "key" + QByteArray::number(k) + "\r\n" + QByteArray(width, 'v') +
+                     QByteArray::number(k) + "\r\n";
+        writeini(bytes);
+        for (int k = 0; k < 128; ++k)
+            EXPECT_EQ(config::getstring(QStringLiteral("key%1").arg(k)),
+                      QString(width, QLatin1Char('v')) + QString::number(k))
+                << width << " " << k;
+        config::putconfig(QStringLiteral("key0"), QStringLiteral("changed"));
+        const QList<QByteArray> lines = inilines();
+        ASSERT_EQ(lines.size(), 256);
+        EXPECT_EQ(lines[255], QByteArray(width, 'v') + "127");
+    }
+}
+
 TEST_F(configtest, freePairInTheMiddle) {
     writeini("a\n1\n\nold\nb\n2\n");
     EXPECT_EQ(config::getint(QStringLiteral("b")), -1) << "keys behind a free pair are unreachable";

@@ -13,6 +13,8 @@
 #include "testutil.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -142,6 +144,42 @@ TEST_F(mainwindow, startUpGeometry) {
         EXPECT_EQ(k.key->lit, k.lit) << k.caption;
         EXPECT_EQ(k.key->textsize, k.textsize) << k.caption;
         EXPECT_EQ(k.key->litcolor, QColor(128, 255, 128)) << k.caption;
+    }
+}
+
+// Every timecode key's caption fits inside its key, with fill between the text and the outline
+// on every side: read from the drawn picture, so it holds for the font the program really uses.
+TEST_F(mainwindow, timecodeCaptionsFitTheirKeys) {
+    const auto dark = [](const QImage& img, int x, int y) {
+        const QColor c = img.pixelColor(x, y);
+        return c.alpha() > 128 && c.red() + c.green() + c.blue() < 300;
+    };
+    for (qvkey* k : {m->tcin, m->tcout, m->tcoffset, m->Mpoz}) {
+        for (const bool lit : {false, true}) {
+            k->setlit(lit);
+            k->setcaption(QString());
+            const QImage bare = k->picture();
+            k->setcaption(QStringLiteral("88:88:88:88"));
+            const QImage img = k->picture();
+            int ink = 0;
+            for (int y = 0; y < img.height(); ++y) {
+                for (int x = 0; x < img.width(); ++x) {
+                    if (!dark(img, x, y) || dark(bare, x, y))
+                        continue;
+                    // Caption ink: its neighbours in the bare key are fill, not the outline or
+                    // the outside.
+                    ++ink;
+                    bool inside = x > 0 && y > 0 && x + 1 < img.width() && y + 1 < img.height();
+                    for (const QPoint d :
+                         {QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)})
+                        inside = inside && !dark(bare, x + d.x(), y + d.y()) &&
+                                 bare.pixelColor(x + d.x(), y + d.y()).alpha() > 128;
+                    EXPECT_TRUE(inside) << k->width() << "x" << k->height() << " lit " << lit
+                                        << ": caption reaches the outline at " << x << "," << y;
+                }
+            }
+            EXPECT_GT(ink, 50) << "no caption drawn";
+        }
     }
 }
 
@@ -443,6 +481,68 @@ TEST_F(mainwindow, importsThroughTheMenu) {
     m->ScrollBar1->setValue(1);
     m->ScrollBar1->setValue(0);
     EXPECT_EQ(litrow(), 0);
+}
+
+// A plain-text list imported while a long list is scrolled down still shows from its second
+// cue, though the shorter range pulls the scroll bar's value down.
+TEST_F(mainwindow, plainTextImportAfterAScrolledLongList) {
+    setlist(steadylist(300));
+    m->ScrollBar1->setValue(250);
+    ASSERT_EQ(m->llstart, 250);
+    const QString txt = folder.file(QStringLiteral("list.txt"));
+    writefile(txt, "first line\nsecond line\nthird line\n");
+    toolkit::testseams().getopenfile = [&](const QString&, const QString&,
+                                           const QList<toolkit::filetype>&) { return txt; };
+    m->menubar->item(QStringLiteral("ImportQV"))->trigger();
+    EXPECT_EQ(m->llstart, 1);
+    EXPECT_EQ(m->windowTitle(), QStringLiteral("1"));
+    EXPECT_EQ(m->qvcue1[0]->qtext, QStringLiteral("second line\r\n"));
+    EXPECT_EQ(m->qvcue1[1]->qtext, QStringLiteral("third line\r\n"));
+}
+
+// The list scrolls from the keyboard: the scroll bar takes the focus and steps by its line step.
+TEST_F(mainwindow, scrollBarTakesTheKeyboard) {
+    setlist(steadylist(100));
+    m->show();
+    QApplication::setActiveWindow(m);
+    // A click on the lower arrow scrolls one line step and leaves the keyboard with the bar.
+    QScrollBar* bar = m->ScrollBar1;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 4));
+    ASSERT_EQ(bar->value(), 5);
+    EXPECT_TRUE(bar->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(bar->value(), 10);
+    EXPECT_EQ(m->llstart, 10);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    EXPECT_EQ(bar->value(), 23);
+}
+
+// The Edit menu's commands reach the field of the editable combo box as they reach an edit
+// field.
+TEST_F(mainwindow, editMenuActsOnTheFocusedField) {
+    m->show();
+    QApplication::setActiveWindow(m);
+    const auto run = [this](const char* item) {
+        m->menubar->item(QString::fromLatin1(item))->trigger();
+    };
+    for (QWidget* field :
+         {static_cast<QWidget*>(m->EditField1), static_cast<QWidget*>(m->ComboBox1)}) {
+        field->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(field->hasFocus());
+        QTest::keyClicks(field, QStringLiteral("abc"));
+        QLineEdit* edit = qobject_cast<QLineEdit*>(field);
+        if (edit == nullptr)
+            edit = m->ComboBox1->lineEdit();
+        run("EditSelectAll");
+        run("EditCut");
+        EXPECT_TRUE(edit->text().isEmpty());
+        run("EditPaste");
+        run("EditPaste");
+        EXPECT_EQ(edit->text(), QStringLiteral("abcabc"));
+        run("EditUndo");
+        EXPECT_EQ(edit->text(), QStringLiteral("abc"));
+        edit->clear();
+    }
 }
 
 TEST_F(mainwindow, encodingMenu) {

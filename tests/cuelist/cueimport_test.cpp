@@ -144,6 +144,23 @@ TEST(cueimport, srtLineRules) {
         expectcues(srt(QByteArray(c.bytes)), c.cues, c.name);
 }
 
+// The number and time line rules count characters: one outside the Basic Multilingual Plane
+// (two units of the text's storage) counts once.
+TEST(cueimport, srtRulesCountCharacters) {
+    // "1" and two faces: three characters, a number line.
+    QList<cuedata> got = srt("1\xF0\x9F\x98\x80\xF0\x9F\x98\x80\n"
+                             "00:00:01,000 --> 00:00:02,000\nText\n");
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got[0].qnum, QString::fromUtf8("1\xF0\x9F\x98\x80\xF0\x9F\x98\x80"));
+    EXPECT_EQ(got[0].infrms, 25);
+    EXPECT_EQ(got[0].qline1, QStringLiteral("Text"));
+    // Its first colon is the third character: a time line, not the cue's text.
+    got = srt("1\n1\xF0\x9F\x98\x80:00:01,000 --> 00:00:02,000\nText\n");
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got[0].qline1, QStringLiteral("Text"));
+    EXPECT_FALSE(got[0].qout.isEmpty());
+}
+
 TEST(cueimport, srtFixture) {
     QFile f(QStringLiteral(PARLENT_TEST_DATA "/sample.srt"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
