@@ -3,6 +3,7 @@
 #include "display/keybd.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
