@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -60,31 +61,41 @@ void qvkey::compose() {
     p.setBrush(lit ? litcolor : offcolor);
     p.drawRoundedRect(QRectF(0, 0, w - 1, h - 1), cornerradius, cornerradius);
 
+    QFont f = qvdraw::font(Textfont, textsize, Bold);
+    f.setUnderline(underline);
+    f.setItalic(Italic);
+    p.setFont(f);
+    const QFontMetricsF metrics(p.font(), &picture_);
+    const std::int32_t textx = qvsr::toint32(w / 2.0 - metrics.horizontalAdvance(caption) / 2);
+
     if (highlight) {
-        // The cursor assumes the 11-character timecode layout, 10.5 character widths centred,
-        // whatever the caption holds. Worked in 64 bits: `kursor` and `textsize` are unbounded.
-        const qint64 cw = qint64{textsize} * 9 / 16;
-        const qint64 x0 = std::max<qint64>(0, qvsr::toint32(w / 2.0 - (21.0 * cw) / 4));
-        qint64 x = x0 + qint64{kursor} * cw;
-        if (kursor > 5)
-            x -= cw / 2;
-        if (cw > 0 && x < w && x + cw > 0) {
-            p.setBrush(lit ? offcolor : litcolor);
-            p.drawRoundedRect(QRectF(static_cast<qreal>(x), 0, static_cast<qreal>(cw), h - 1),
-                              cornerradius, cornerradius);
+        p.setBrush(lit ? offcolor : litcolor);
+        if (kursor >= 0 && kursor < caption.size()) {
+            // Under the character as the caption draws it: a timecode's colons are narrower
+            // than its digits in most fonts, so fixed character widths drift off the outer
+            // digits. Whole pixels, so that the box has crisp edges.
+            const qreal left = std::floor(textx + metrics.horizontalAdvance(caption.left(kursor)));
+            const qreal right =
+                std::ceil(textx + metrics.horizontalAdvance(caption.left(kursor + 1)));
+            p.drawRoundedRect(QRectF(left, 0, right - left, h - 1), cornerradius, cornerradius);
+        } else {
+            // No character there: the 11-character timecode layout, 10.5 character widths
+            // centred. Worked in 64 bits: `kursor` and `textsize` are unbounded.
+            const qint64 cw = qint64{textsize} * 9 / 16;
+            const qint64 x0 = std::max<qint64>(0, qvsr::toint32(w / 2.0 - (21.0 * cw) / 4));
+            qint64 x = x0 + qint64{kursor} * cw;
+            if (kursor > 5)
+                x -= cw / 2;
+            if (cw > 0 && x < w && x + cw > 0)
+                p.drawRoundedRect(QRectF(static_cast<qreal>(x), 0, static_cast<qreal>(cw), h - 1),
+                                  cornerradius, cornerradius);
         }
     }
 
     if (!caption.isEmpty()) {
-        QFont f = qvdraw::font(Textfont, textsize, Bold);
-        f.setUnderline(underline);
-        f.setItalic(Italic);
-        p.setFont(f);
         p.setPen(lit ? TextLitcolor : TextOffColor);
-        const qreal tw = QFontMetricsF(p.font(), &picture_).horizontalAdvance(caption);
-        const std::int32_t x = qvsr::toint32(w / 2.0 - tw / 2);
         const std::int32_t y = qvsr::toint32(h / 2.0 + qvdraw::pixelsize(p) / 2.0);
-        p.drawText(QPointF(x, y + deltay), caption);
+        p.drawText(QPointF(textx, y + deltay), caption);
     }
 
     qvdraw::outline(p, QRectF(0, 0, w - 1, h - 1), cornerradius);

@@ -128,6 +128,7 @@ void Main::CreateControls() {
     connect(kedit, &qvkey::action, this, &Main::kedit_action);
     Kgoin = bevelbutton(area, QStringLiteral("|<"), 254, 14, 31);
     tcout = placekey(area, 164, 47, 80, 22);
+    connect(tcout, &qvkey::action, this, &Main::tcout_action);
     Kgoin1 = bevelbutton(area, QStringLiteral(">|"), 254, 47, 31);
     EditField1 = new QLineEdit(area);
     EditField1->setGeometry(326, 14, 50, 22);
@@ -137,6 +138,7 @@ void Main::CreateControls() {
     StaticText1 = label(area, QStringLiteral("No."), 290, 14, 24);
     StaticText2 = label(area, QStringLiteral("Char"), 290, 47, 28);
     tcin = placekey(area, 164, 13, 80, 22);
+    connect(tcin, &qvkey::action, this, &Main::tcin_action);
     Popup1 = new QComboBox(area);
     Popup1->setGeometry(405, 14, 80, 20);
     Popup1->addItems({QStringLiteral("Delete"), QStringLiteral("Insert Before"),
@@ -186,6 +188,7 @@ void Main::CreateControls() {
                 [this, i] { kcmd_action(i); });
     }
     klocate = placekey(area, 101, 47, 45, 22, 14);
+    connect(klocate, &qvkey::action, this, &Main::klocate_action);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(50);
@@ -195,6 +198,7 @@ void Main::CreateControls() {
     GroupBox1 = new QGroupBox(QStringLiteral("Offset"), area);
     GroupBox1->setGeometry(646, 7, 100, 62);
     tcoffset = placekey(area, 656, 38, 80, 22);
+    connect(tcoffset, &qvkey::action, this, &Main::tcoffset_action);
 }
 
 void Main::Event_Open() {

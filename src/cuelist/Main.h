@@ -98,6 +98,10 @@ public:
     void kscreen_action();
     void ktest_action();
     void kcmd_action(int index);
+    void tcout_action();
+    void tcin_action();
+    void klocate_action();
+    void tcoffset_action();
 
     // Imports and the text encoding.
     bool _ImportSRT_Action();
@@ -129,5 +133,7 @@ private:
     Main();
     void Layout();
     void CreateControls();
+    // The In and Out keys' entry on the keypad.
+    void tcentry(qvkey* k);
     bool closing_ = false;
 };

@@ -1,6 +1,7 @@
 #include "midi/midihost.h"
 
 #include "cuelist/Main.h"
+#include "display/keybd.h"
 #include "midi/logview.h"
 #include "midi/midiio.h"
 
@@ -34,4 +35,8 @@ void midihost::setmtcstr(const QString& frames) {
 
 void midihost::outlong(const QByteArray& message) {
     midiio::instance()->outlong(message);
+}
+
+std::optional<QString> midihost::asktimecode(const QString& start) {
+    return keybd::ask(start);
 }

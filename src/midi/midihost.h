@@ -14,4 +14,5 @@ public:
     bool portsshown() override;
     void setmtcstr(const QString& frames) override;
     void outlong(const QByteArray& message) override;
+    std::optional<QString> asktimecode(const QString& start) override;
 };

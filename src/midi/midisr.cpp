@@ -357,6 +357,15 @@ void midilocate(const QString& tc) {
     send(locatemessage(tc));
 }
 
+bool locate() {
+    const std::optional<QString> target = current ? current->asktimecode(lastlocate) : std::nullopt;
+    if (!target)
+        return false;
+    lastlocate = *target;
+    midilocate(lastlocate);
+    return true;
+}
+
 void setconfig(std::uint8_t command, std::uint8_t parameter, std::uint8_t value) {
     if (update)
         return;

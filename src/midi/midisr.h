@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 // The MIDI protocol module: the receive side (MIDI Time Code, system-exclusive reassembly and
 // the input log lines) and the send side (MIDI Machine Control and the device's configuration
@@ -26,6 +27,12 @@ public:
     virtual void setmtcstr(const QString& frames) = 0;
     // One whole message to send (the ports window's outlong).
     virtual void outlong(const QByteArray& message) = 0;
+    // Asks the operator for a timecode on the keypad, preset with `start`: the confirmed text,
+    // or nothing when cancelled. Without an operator nothing is ever confirmed.
+    virtual std::optional<QString> asktimecode(const QString& start) {
+        (void)start;
+        return std::nullopt;
+    }
 };
 
 void sethost(host* h);
@@ -68,6 +75,9 @@ void parsemidistr(const QString& s);
 void init();
 void midicmd1(std::int32_t cmd);
 void midilocate(const QString& tc);
+// The Locate dialogue: the keypad preset with the last target; a confirmed target becomes the
+// last one and is located to. True when the operator confirmed.
+bool locate();
 void setconfig(std::uint8_t command, std::uint8_t parameter, std::uint8_t value);
 void cmd7e(std::uint8_t command);
 void settcsource(std::uint8_t v);

@@ -92,6 +92,12 @@ QStringList fontnames() {
     return QFontDatabase::families();
 }
 
+bool controlkey() {
+    if (testseams().controlkey)
+        return testseams().controlkey();
+    return QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
+}
+
 void quit(int code) {
     if (testseams().quit) {
         testseams().quit(code);

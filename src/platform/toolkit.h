@@ -48,6 +48,10 @@ QList<QRect> screens();
 // The names of the installed font families, in the toolkit's order.
 QStringList fontnames();
 
+// Whether the control key is held down, as of the input event being handled (the press of a key
+// reads it at the moment of that press).
+bool controlkey();
+
 // Ends the program with this status once its event loop runs (at once when it runs already).
 void quit(int code);
 
@@ -66,6 +70,7 @@ struct seams {
     std::function<void(int code)> quit;
     std::function<QList<QRect>()> screens;
     std::function<QStringList()> fontnames;
+    std::function<bool()> controlkey;
 };
 
 seams& testseams();

@@ -5,7 +5,9 @@
 #include "common/statictext.h"
 #include "cuelist/Main.h"
 #include "display/display1.h"
+#include "display/keybd.h"
 #include "display/Options.h"
+#include "keypaddriver.h"
 #include "midi/midiio.h"
 #include "midi/midilog.h"
 #include "midi/midisr.h"
@@ -205,6 +207,40 @@ TEST_F(midilink, keysAndChoicesSendExactBytes) {
     }));
     EXPECT_EQ(captured(), expected);
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
+}
+
+// The Locate key over a real JACK server: a cancelled Locate sends nothing and leaves the key
+// unlit; a confirmed one sends its target as the receiver sees it and lights the key.
+TEST_F(midilink, locateKeySendsItsTarget) {
+    start({{QStringLiteral("midiout"), QStringLiteral("capture:input")}});
+    ASSERT_TRUE(w->moutopen->lit);
+    QTest::mouseClick(m->kcmd[1], Qt::LeftButton);
+    onkeypad([](keybd& k) {
+        type(k, "5");
+        press(k, Qt::Key_Escape);
+    });
+    QTest::mouseClick(m->klocate, Qt::LeftButton);
+    EXPECT_FALSE(m->kcmd[0]->lit || m->kcmd[1]->lit || m->klocate->lit);
+    onkeypad([](keybd& k) {
+        EXPECT_EQ(k.poz->caption, QStringLiteral("01:00:00:00"));
+        QTest::mouseClick(k.BevelButton4, Qt::LeftButton);
+        type(k, "10203024");
+        press(k, Qt::Key_Return);
+    });
+    QTest::mouseClick(m->klocate, Qt::LeftButton);
+    EXPECT_TRUE(m->klocate->lit);
+    EXPECT_FALSE(m->kcmd[0]->lit || m->kcmd[1]->lit);
+    const QList<QByteArray> expected = {
+        bytes({0xF0, 0x7F, 0x7F, 0x06, 0x02, 0xF7}),
+        bytes({0xF0, 0x7F, 0x7F, 0x06, 0x44, 0x06, 0x01, 0x2A, 0x14, 0x1E, 0x18, 0x00, 0xF7}),
+    };
+    ASSERT_TRUE(waitfor([&] {
+        dump.waitForReadyRead(5);
+        return captured().size() >= expected.size();
+    }));
+    EXPECT_EQ(captured(), expected);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
+    delete keybd::existing();
 }
 
 // A row names the device its port is connected to, never our own ports: the saved text of an
