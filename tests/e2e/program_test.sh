@@ -65,6 +65,26 @@ mainx=$X
 mainy=$Y
 import -window root "$shots/startup.png"
 
+# The In key opens the keypad; a time typed on it and confirmed with Return shows on the key.
+in_key() {
+    import -window root -crop "80x22+$((mainx + 164))+$((mainy + menubar + 13))" -depth 8 txt:- \
+        2>/dev/null | md5sum
+}
+in_before=$(in_key)
+xdotool mousemove $((mainx + 164 + 40)) $((mainy + menubar + 13 + 11)) click 1
+keypad=$(wait_window Keyboard) || fail "no keypad from the In key"
+sleep 0.3
+import -window root "$shots/keypad.png"
+xdotool key --window "$keypad" 1 2 Right 3 Return 2>/dev/null || xdotool key 1 2 Right 3 Return
+for _ in $(seq 50); do
+    xdotool search --onlyvisible --name "^Keyboard\$" >/dev/null 2>&1 || break
+    sleep 0.1
+done
+xdotool search --onlyvisible --name "^Keyboard\$" >/dev/null 2>&1 && fail "the keypad stayed open"
+sleep 0.3
+[ "$(in_key)" != "$in_before" ] || fail "the In key did not change after the keypad"
+import -window root "$shots/afterkeypad.png"
+
 # Text pixels inside the display window's text area, whatever the stored text colour: those
 # that are not the blue key colour of a first start. The shown text changes them.
 count_text() {

@@ -50,7 +50,9 @@ start)
     rm -f "$pidfile"
     # A shell of its own waits for jackd: where nobody reaps orphans, a killed jackd would stay a
     # zombie that keeps its name registered, and no new server could take the name.
-    setsid bash -c 'jackd -n "$1" --no-realtime -d dummy -r 48000 -p 512 &
+    # Synchronous (-S): the server waits for its clients each cycle, so a client that a busy
+    # machine runs late is not skipped for that cycle and loses no MIDI the tests count on.
+    setsid bash -c 'jackd -n "$1" --no-realtime -S -d dummy -r 48000 -p 512 &
                     echo $! >"$2"
                     wait' jackd "$server" "$pidfile" >"$log" 2>&1 </dev/null &
     for _ in $(seq 50); do
