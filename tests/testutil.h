@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cuelist/cuedata.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -34,3 +36,11 @@ QByteArray bytes(std::initializer_list<int> values);
 
 // A settings file holding these pairs, filled up to the 256 lines of the format.
 void writesettings(const QString& path, const QList<std::pair<QString, QString>>& pairs);
+
+// Closes every window of the program that is open (the main window, the display, the options,
+// the ports window and the keypad), so the next test starts the program afresh.
+void closewindows();
+
+// A cue numbered by its in time, with times from frame counts and its texts.
+cuedata timedcue(std::int32_t in, std::int32_t out, const QString& line1,
+                 const QString& line2 = QString());

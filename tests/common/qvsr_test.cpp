@@ -29,16 +29,16 @@ TEST(qvsr, str2frmsReadsFixedPositions) {
         {"00:00:00:00", 0},
         {"01:00:00:00", 90000},
         {"99:99:99:99", 9061074},
-        {"00:00:00:30", 30},         // a frames field of 25 or more simply adds on
+        {"00:00:00:30", 30}, // a frames field of 25 or more simply adds on
         {"00:00:01:05", 30},
         {"23:59:59:24", 2159999},
-        {"01-02-03-04", 90000 + 3000 + 75 + 4}, // separators are never looked at
-        {"1:02:03:04", 90000 + 3000 + 75 + 4}, // 10 characters: seconds 7-8, frames 9-10
+        {"01-02-03-04", 90000 + 3000 + 75 + 4},     // separators are never looked at
+        {"1:02:03:04", 90000 + 3000 + 75 + 4},      // 10 characters: seconds 7-8, frames 9-10
         {"01:02:03:04:55", 90000 + 3000 + 75 + 55}, // frames are the last two, whatever the length
-        {"ab:cd:ef:gh", 0},          // letters read as 0
-        {"1a:00:00:00", 90000},      // a leading number is read up to the first non-digit
-        {"-1:00:00:00", -90000},     // a sign is part of the number
-        {"7", 7 * 90000 + 7},        // one character: hours and frames both read it
+        {"ab:cd:ef:gh", 0},                         // letters read as 0
+        {"1a:00:00:00", 90000},  // a leading number is read up to the first non-digit
+        {"-1:00:00:00", -90000}, // a sign is part of the number
+        {"7", 7 * 90000 + 7},    // one character: hours and frames both read it
         {"12", 12 * 90000 + 12},
     };
     for (const textcase& c : cases)
@@ -111,9 +111,9 @@ TEST(qvsr, valReadsTheLeadingNumber) {
         const char* text;
         double value;
     } cases[] = {
-        {"", 0},      {"12", 12},    {"-7", -7},    {"+3", 3},     {"2.5x", 2.5},
-        {".5", 0.5},  {"x1", 0},     {"-", 0},      {".", 0},      {" 1", 0},
-        {"12ab", 12}, {"1.", 1},     {"007", 7},    {"-0.25", -0.25},
+        {"", 0},      {"12", 12}, {"-7", -7}, {"+3", 3},        {"2.5x", 2.5},
+        {".5", 0.5},  {"x1", 0},  {"-", 0},   {".", 0},         {" 1", 0},
+        {"12ab", 12}, {"1.", 1},  {"007", 7}, {"-0.25", -0.25},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(qvsr::val(QString::fromLatin1(c.text)), c.value) << c.text;
@@ -142,8 +142,7 @@ TEST(qvsr, oneFrameStepsNormaliseAndWrap) {
     };
     for (const auto& c : cases) {
         for (std::int32_t rate : {0, 1, 2, 99}) {
-            EXPECT_EQ(qvsr::inctcstr(QString::fromLatin1(c.from), rate),
-                      QString::fromLatin1(c.up))
+            EXPECT_EQ(qvsr::inctcstr(QString::fromLatin1(c.from), rate), QString::fromLatin1(c.up))
                 << c.from << " rate " << rate;
             EXPECT_EQ(qvsr::dectcstr(QString::fromLatin1(c.from), rate),
                       QString::fromLatin1(c.down))
@@ -169,12 +168,11 @@ TEST(qvsr, cmd2caption) {
         std::int32_t cmd;
         const char* caption;
     } cases[] = {
-        {1, "[]"},    {2, "||"},    {3, ">"},       {4, "<"},      {5, ">>"},    {6, "<<"},
-        {11, "Goto"}, {18, "On"},   {19, "Off"},    {20, "Rhs"},   {21, "Auto"}, {22, "Man"},
-        {23, "Rvw"},  {128, "-"},   {129, "+"},     {130, "||<"},  {131, "|<"},  {132, ">|"},
-        {133, "M. In"}, {134, "M.Out"}, {135, ">||"}, {136, "Loop"}, {137, "10>"},
-        {138, "<10"}, {142, "^"},   {143, "v"},     {0, "???"},    {7, "???"},   {200, "???"},
-        {-1, "???"},
+        {1, "[]"},      {2, "||"},      {3, ">"},     {4, "<"},      {5, ">>"},    {6, "<<"},
+        {11, "Goto"},   {18, "On"},     {19, "Off"},  {20, "Rhs"},   {21, "Auto"}, {22, "Man"},
+        {23, "Rvw"},    {128, "-"},     {129, "+"},   {130, "||<"},  {131, "|<"},  {132, ">|"},
+        {133, "M. In"}, {134, "M.Out"}, {135, ">||"}, {136, "Loop"}, {137, "10>"}, {138, "<10"},
+        {142, "^"},     {143, "v"},     {0, "???"},   {7, "???"},    {200, "???"}, {-1, "???"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(qvsr::cmd2caption(c.cmd), QString::fromLatin1(c.caption)) << c.cmd;

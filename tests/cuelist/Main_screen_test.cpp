@@ -20,12 +20,7 @@ namespace {
 // The Screen key with the screens that the toolkit is told to report.
 class screenkey : public ::testing::Test {
 protected:
-    void TearDown() override {
-        delete Main::existing();
-        delete display1::existing();
-        delete midiio::existing();
-        delete Options::existing();
-    }
+    void TearDown() override { closewindows(); }
     void start(const QList<QRect>& screens) {
         toolkit::testseams().screens = [screens] { return screens; };
         writesettings(folder.file(QStringLiteral("parlent.ini")),

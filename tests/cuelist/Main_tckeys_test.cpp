@@ -23,12 +23,7 @@ protected:
         m = Main::instance();
         toolkit::testseams().controlkey = [this] { return control; };
     }
-    void TearDown() override {
-        delete Main::existing();
-        delete display1::existing();
-        delete midiio::existing();
-        delete keybd::existing();
-    }
+    void TearDown() override { closewindows(); }
 
     // Presses the key; the keypad then shows, and `script` works it.
     void pressthrough(qvkey* key, std::function<void(keybd&)> script) {
@@ -55,14 +50,7 @@ protected:
     }
 
     static cuedata cue(std::int32_t in, std::int32_t out) {
-        cuedata c;
-        c.qnum = QString::number(in);
-        c.infrms = in;
-        c.outfrms = out;
-        c.qin = qvsr::frms2str(in);
-        c.qout = qvsr::frms2str(out);
-        c.qline1 = QStringLiteral("cue %1").arg(in);
-        return c;
+        return timedcue(in, out, QStringLiteral("cue %1").arg(in));
     }
 
     tempappfolder folder;

@@ -29,12 +29,7 @@ namespace {
 class mainwindow : public ::testing::Test {
 protected:
     void SetUp() override { m = Main::instance(); }
-    void TearDown() override {
-        delete Main::existing();
-        delete display1::existing();
-        delete midiio::existing();
-        delete Options::existing();
-    }
+    void TearDown() override { closewindows(); }
 
     // Puts a list in place as an SRT import leaves it.
     void setlist(const QList<cuedata>& list) {
@@ -49,15 +44,7 @@ protected:
 
     static cuedata cue(std::int32_t in, std::int32_t out, const QString& line1,
                        const QString& line2 = QString()) {
-        cuedata c;
-        c.qnum = QString::number(in);
-        c.infrms = in;
-        c.outfrms = out;
-        c.qin = qvsr::frms2str(in);
-        c.qout = qvsr::frms2str(out);
-        c.qline1 = line1;
-        c.qline2 = line2;
-        return c;
+        return timedcue(in, out, line1, line2);
     }
 
     // n cues of 40 frames with 10-frame gaps, texts "cue <i>".
@@ -106,10 +93,7 @@ TEST(mainaccessor, returnsTheWindowUnderConstruction) {
     for (QWidget* t : QApplication::topLevelWidgets())
         mains += qobject_cast<Main*>(t) != nullptr;
     EXPECT_EQ(mains, 1);
-    delete Main::existing();
-    delete display1::existing();
-    delete midiio::existing();
-    delete Options::existing();
+    closewindows();
 }
 
 TEST_F(mainwindow, startUpGeometry) {

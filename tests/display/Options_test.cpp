@@ -39,12 +39,7 @@ protected:
         o = Options::existing();
         d = display1::existing();
     }
-    static void stop() {
-        delete Main::existing();
-        delete display1::existing();
-        delete midiio::existing();
-        delete Options::existing();
-    }
+    static void stop() { closewindows(); }
 
     // The value line that follows the key's line in the settings file on disk; a null text
     // when the key is not there.

@@ -21,12 +21,7 @@ namespace {
 class displaywindow : public ::testing::Test {
 protected:
     void SetUp() override { d = Main::instance() ? display1::instance() : nullptr; }
-    void TearDown() override {
-        delete Main::existing();
-        delete display1::existing();
-        delete midiio::existing();
-        delete Options::existing();
-    }
+    void TearDown() override { closewindows(); }
     // The display as a freshly built window shows it: start-up has applied the stored options
     // to the first one.
     void freshdisplay() {

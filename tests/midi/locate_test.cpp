@@ -31,10 +31,7 @@ protected:
         m->Timer1->stop();
     }
     void TearDown() override {
-        delete Main::existing();
-        delete display1::existing();
-        delete midiio::existing();
-        delete keybd::existing();
+        closewindows();
         installfakemidi(std::make_shared<fakemidi>());
         midisr::lastlocate = QStringLiteral("01:00:00:00");
     }

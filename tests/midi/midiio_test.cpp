@@ -37,10 +37,7 @@ protected:
         toolkit::testseams().quit = [this](int code) { quits << code; };
     }
     void TearDown() override {
-        delete Main::existing();
-        delete display1::existing();
-        delete midiio::existing();
-        delete Options::existing();
+        closewindows();
         installfakemidi(std::make_shared<fakemidi>());
     }
 

@@ -59,10 +59,7 @@ protected:
         ASSERT_TRUE(waitfor([] { return jackports().contains(QStringLiteral("capture:input")); }));
     }
     void TearDown() override {
-        delete Main::existing();
-        delete display1::existing();
-        delete midiio::existing();
-        delete Options::existing();
+        closewindows();
         sender.reset();
         dump.terminate();
         dump.waitForFinished();

@@ -43,11 +43,16 @@ int main(int argc, char** argv) {
         // Give the test time to connect the port before the full frame goes out.
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         const unsigned char rate = 1 << 5; // 25 frames per second
-        const unsigned char full[] = {0xF0, 0x7F, 0x7F, 0x01, 0x01,
+        const unsigned char full[] = {0xF0,
+                                      0x7F,
+                                      0x7F,
+                                      0x01,
+                                      0x01,
                                       static_cast<unsigned char>(rate | t.h),
                                       static_cast<unsigned char>(t.m),
                                       static_cast<unsigned char>(t.s),
-                                      static_cast<unsigned char>(t.f), 0xF7};
+                                      static_cast<unsigned char>(t.f),
+                                      0xF7};
         out.sendMessage(full, sizeof full);
         const auto start = std::chrono::steady_clock::now();
         auto next = start;
@@ -59,14 +64,30 @@ int main(int argc, char** argv) {
                 t.step(2);
             int v = 0;
             switch (piece) {
-            case 0: v = t.f & 0x0F; break;
-            case 1: v = t.f >> 4; break;
-            case 2: v = t.s & 0x0F; break;
-            case 3: v = t.s >> 4; break;
-            case 4: v = t.m & 0x0F; break;
-            case 5: v = t.m >> 4; break;
-            case 6: v = t.h & 0x0F; break;
-            default: v = (t.h >> 4) | (rate >> 4); break;
+            case 0:
+                v = t.f & 0x0F;
+                break;
+            case 1:
+                v = t.f >> 4;
+                break;
+            case 2:
+                v = t.s & 0x0F;
+                break;
+            case 3:
+                v = t.s >> 4;
+                break;
+            case 4:
+                v = t.m & 0x0F;
+                break;
+            case 5:
+                v = t.m >> 4;
+                break;
+            case 6:
+                v = t.h & 0x0F;
+                break;
+            default:
+                v = (t.h >> 4) | (rate >> 4);
+                break;
             }
             const unsigned char qf[] = {0xF1, static_cast<unsigned char>(piece << 4 | v)};
             out.sendMessage(qf, sizeof qf);
