@@ -31,6 +31,14 @@ struct fakemidi {
     int clientsalive = 0;
     QString clientname, inportname, outportname;
 
+    // The messages sent, without their destinations.
+    QList<QByteArray> messages() const {
+        QList<QByteArray> m;
+        for (const auto& [destination, message] : sent)
+            m << message;
+        return m;
+    }
+
     midiservice::packetsink sink;
     // Hands a packet list to the program as the live client's input port would.
     void receive(const QList<QByteArray>& packets) {

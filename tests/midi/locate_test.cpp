@@ -36,13 +36,6 @@ protected:
         midisr::lastlocate = QStringLiteral("01:00:00:00");
     }
 
-    QList<QByteArray> sent() const {
-        QList<QByteArray> s;
-        for (const auto& [dest, msg] : midi->sent)
-            s << msg;
-        return s;
-    }
-
     tempappfolder folder;
     std::shared_ptr<fakemidi> midi;
     Main* m = nullptr;
@@ -109,7 +102,7 @@ TEST_F(locatekey, confirmed) {
         });
         QTest::mouseClick(m->klocate, Qt::LeftButton);
         EXPECT_EQ(midisr::lastlocate, QString::fromLatin1(c.target));
-        EXPECT_EQ(sent(), QList<QByteArray>{c.bytes}) << c.target;
+        EXPECT_EQ(midi->messages(), QList<QByteArray>{c.bytes}) << c.target;
         EXPECT_TRUE(m->klocate->lit);
         EXPECT_FALSE(m->kcmd[0]->lit || m->kcmd[1]->lit);
         if (c.testmode) {

@@ -55,13 +55,6 @@ protected:
             l << log.row(r);
         return l;
     }
-    QList<QByteArray> sentbytes() const {
-        QList<QByteArray> s;
-        for (const auto& [dest, msg] : midi->sent)
-            s << msg;
-        return s;
-    }
-
     tempappfolder folder;
     std::shared_ptr<fakemidi> midi;
     QStringList boxes;
@@ -221,7 +214,7 @@ TEST_F(portswindow, timecodeSourceChoices) {
     for (const auto& c : cases) {
         midi->sent.clear();
         w->tcsource->setCurrentIndex(c.index);
-        EXPECT_EQ(sentbytes(), c.sent) << c.index;
+        EXPECT_EQ(midi->messages(), c.sent) << c.index;
         if (c.index >= 0) {
             EXPECT_EQ(config::getint(QStringLiteral("tcsource")), c.index);
         }
@@ -344,7 +337,7 @@ TEST_F(portswindow, transportKeys) {
     EXPECT_FALSE(m->klocate->lit);
     QTest::mouseClick(m->kcmd[1], Qt::LeftButton);
     EXPECT_TRUE(m->kcmd[1]->lit);
-    EXPECT_EQ(sentbytes(), (QList<QByteArray>{bytes({0xF0, 0x7F, 0x7F, 0x06, 0x01, 0xF7}),
+    EXPECT_EQ(midi->messages(), (QList<QByteArray>{bytes({0xF0, 0x7F, 0x7F, 0x06, 0x01, 0xF7}),
                                               bytes({0xF0, 0x7F, 0x7F, 0x06, 0x02, 0xF7}),
                                               bytes({0xF0, 0x7F, 0x7F, 0x06, 0x02, 0xF7})}));
 }
