@@ -30,8 +30,9 @@ void check(const QList<cuedata>& cues) {
     if (cues.size() > 2002)
         __builtin_trap();
     for (const cuedata& c : cues) {
-        // A cue starts with its number line: a digit and at most four characters.
-        if (c.qnum.isEmpty() || c.qnum.size() >= 5 || c.qnum[0] < QLatin1Char('0') ||
+        // A cue starts with its number line: a digit and at most four characters (a character
+        // beyond the Basic Multilingual Plane takes two units of the string).
+        if (c.qnum.isEmpty() || c.qnum.toUcs4().size() >= 5 || c.qnum[0] < QLatin1Char('0') ||
             c.qnum[0] > QLatin1Char('9') || !c.qchar.isEmpty())
             __builtin_trap();
         for (const QString* s : {&c.qnum, &c.qline1, &c.qline2})

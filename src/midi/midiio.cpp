@@ -7,9 +7,13 @@
 #include "midi/logview.h"
 #include "midi/midilog.h"
 #include "midi/midisr.h"
+#include "midi/midithread.h"
 #include "midi/mymacmidiport.h"
+#include "midi/MyWindowsMidiInputMBS.h"
+#include "midi/MyWindowsMidiOutputMBS.h"
 #include "platform/midiservice.h"
 #include "platform/toolkit.h"
+#include "platform/winmidi.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -81,6 +85,8 @@ midiio::midiio() : QWidget(nullptr, Qt::Window) {
 }
 
 midiio::~midiio() {
+    // The polling thread reads winmidi: it ends before the members go.
+    midithread1->stop();
     // The ports go before their client; our input port then receives nothing more.
     macinport.reset();
     macoutport.reset();
@@ -122,6 +128,7 @@ void midiio::CreateControls() {
     midiout = new QComboBox(this);
     midiout->setObjectName(QStringLiteral("midiout"));
     midiout->setGeometry(263, 23, 210, 20);
+    midithread1 = new midithread(this);
     khide = pushbutton(this, QStringLiteral("Hide"), 487, 410, 80);
 
     login = new midilog(this);
@@ -217,9 +224,9 @@ void midiio::kclear_Action() {
 }
 
 void midiio::kinfo_Action() {
-    // Losses are counted only by the Windows MIDI layer, which this build never makes.
-    const int datalost = 0;
-    const int eventslost = 0;
+    // Losses are counted by the device-style layer, whose object only its refresh makes.
+    const std::uint64_t datalost = winmidi ? winmidi->DataLost() : 0;
+    const std::uint64_t eventslost = winmidi ? winmidi->EventsLost() : 0;
     toolkit::messagebox(QString::number(datalost) + QStringLiteral(" data blocks lost and ") +
                         QString::number(eventslost) + QStringLiteral(" events lost."));
 }
@@ -276,6 +283,8 @@ void midiio::Event_Close() {}
 
 void midiio::closeEvent(QCloseEvent* event) {
     Event_Close();
+    // A polling thread left running would keep the process from ending.
+    midithread1->stop();
     event->accept();
 }
 

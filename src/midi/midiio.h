@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class QComboBox;
@@ -15,8 +16,15 @@ class QLabel;
 class QPushButton;
 class logview;
 class midilog;
+class midithread;
 class mymacmidiport;
+class MyWindowsMidiInputMBS;
+class MyWindowsMidiOutputMBS;
 class qvkey;
+
+namespace devmidi {
+class midisystem;
+} // namespace devmidi
 
 namespace midiservice {
 class midiclient;
@@ -47,6 +55,7 @@ public:
     QGroupBox* GroupBox2 = nullptr;
     qvkey* moutopen = nullptr;
     QComboBox* midiout = nullptr;
+    midithread* midithread1 = nullptr;
     QPushButton* khide = nullptr;
     logview* eListin = nullptr;
     logview* eListout = nullptr;
@@ -60,6 +69,12 @@ public:
     // The logs' lines, newest first.
     midilog* login = nullptr;
     midilog* logout = nullptr;
+
+    // The device-style layer: its enumeration and idle object, and our two devices. winmidi
+    // is replaced only through setwinmidi, while the polling thread may be reading it.
+    std::unique_ptr<devmidi::midisystem> winmidi;
+    std::unique_ptr<MyWindowsMidiInputMBS> wininput;
+    std::unique_ptr<MyWindowsMidiOutputMBS> winOutput;
 
     // The MIDI client, our ports, and the endpoints behind the popups' rows.
     std::unique_ptr<midiservice::midiclient> macclient;
@@ -95,6 +110,21 @@ public:
     void outshort(const QByteArray& message);
     void outshort0(const QByteArray& message);
 
+    // The device-style port layer.
+    void winRefreshmidi();
+    void winoutshort(const QByteArray& message);
+    void winoutlong(const QByteArray& message);
+    void winmidierror(std::int32_t kind);
+    bool winopenmidiin(const QString& name);
+    bool winopenmidiout(const QString& name);
+    void minopened();
+    void minclosed();
+    void moutclosed();
+    void moutopened();
+    // The polling thread's step: Idle of winmidi when there is one. Any thread.
+    void idlewinmidi();
+    void setwinmidi(std::unique_ptr<devmidi::midisystem> m);
+
     QString cfstring(const std::optional<QString>& s);
     void macoutlong(const QByteArray& message);
     void macoutshort(const QByteArray& message);
@@ -120,4 +150,7 @@ private:
     void CreateControls();
     // The last row of the popup whose text matches the name, ignoring case; -1 when none.
     static int lastmatch(const QComboBox& popup, const QString& name);
+
+    // Held by the polling thread while it uses winmidi, and by setwinmidi.
+    std::mutex winmidilock_;
 };
