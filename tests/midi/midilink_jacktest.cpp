@@ -7,6 +7,7 @@
 #include "display/display1.h"
 #include "display/keybd.h"
 #include "display/Options.h"
+#include "jackpeers.h"
 #include "keypaddriver.h"
 #include "midi/midiio.h"
 #include "midi/midilog.h"
@@ -17,13 +18,11 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
 
-#include <rtmidi/RtMidi.h>
 
 #include <gtest/gtest.h>
 
@@ -32,18 +31,6 @@
 #include <thread>
 
 namespace {
-
-template <typename Pred> bool waitfor(Pred pred, int ms = 5000) {
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 class midilink : public ::testing::Test {
 protected:
@@ -54,8 +41,7 @@ protected:
         dump.setProcessChannelMode(QProcess::SeparateChannels);
         dump.start(QStringLiteral("jack_midi_dump"), {QStringLiteral("capture")});
         ASSERT_TRUE(dump.waitForStarted());
-        sender = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, "mtcsource");
-        sender->openVirtualPort("mtc");
+        sender = std::make_unique<rtsender>("mtcsource", "mtc");
         ASSERT_TRUE(waitfor([] { return jackports().contains(QStringLiteral("capture:input")); }));
     }
     void TearDown() override {
@@ -96,15 +82,12 @@ protected:
         return msgs;
     }
 
-    void send(const QByteArray& msg) {
-        sender->sendMessage(reinterpret_cast<const unsigned char*>(msg.constData()),
-                            static_cast<size_t>(msg.size()));
-    }
+    void send(const QByteArray& msg) { sender->send(msg); }
 
     tempappfolder folder;
     QProcess dump;
     QByteArray out;
-    std::unique_ptr<RtMidiOut> sender;
+    std::unique_ptr<rtsender> sender;
     QStringList boxes;
     QList<int> quits;
     Main* m = nullptr;
@@ -157,7 +140,7 @@ TEST_F(midilink, savedPortsReopenAndTimeCodeDrivesPositionAndDisplay) {
             }
             const int v[] = {f & 15, f >> 4, s & 15, s >> 4, 0, 0, 1, 2};
             const unsigned char qf[] = {0xF1, static_cast<unsigned char>(piece << 4 | v[piece])};
-            sender->sendMessage(qf, 2);
+            sender->out->sendMessage(qf, 2);
             next += std::chrono::milliseconds(10);
             std::this_thread::sleep_until(next);
         }

@@ -3,6 +3,7 @@
 #include "common/config.h"
 #include "common/qvkey.h"
 #include "cuelist/Main.h"
+#include "jackpeers.h"
 #include "midi/midiio.h"
 #include "midi/midilog.h"
 #include "midi/midithread.h"
@@ -15,7 +16,6 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -24,59 +24,9 @@
 
 #include <gtest/gtest.h>
 #include <jack/jack.h>
-#include <rtmidi/RtMidi.h>
 
-#include <mutex>
 
 namespace {
-
-template <typename Pred> bool waitfor(Pred pred, int ms = 10000) {
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
-}
-
-// Another program that sends from a port of its own.
-struct sender {
-    std::unique_ptr<RtMidiOut> out;
-    sender(const char* client, const char* port)
-        : out(std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, client)) {
-        out->openVirtualPort(port);
-    }
-    void send(const QByteArray& m) {
-        out->sendMessage(reinterpret_cast<const unsigned char*>(m.constData()),
-                         static_cast<size_t>(m.size()));
-    }
-};
-
-// Another program that receives on a port of its own.
-struct receiver {
-    std::unique_ptr<RtMidiIn> in;
-    std::mutex lock;
-    QList<QByteArray> got;
-    receiver(const char* client, const char* port)
-        : in(std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, client)) {
-        in->ignoreTypes(false, false, false);
-        in->setCallback(&receiver::onmessage, this);
-        in->openVirtualPort(port);
-    }
-    static void onmessage(double, std::vector<unsigned char>* m, void* arg) {
-        auto* self = static_cast<receiver*>(arg);
-        std::lock_guard<std::mutex> g(self->lock);
-        self->got << QByteArray(reinterpret_cast<const char*>(m->data()),
-                                static_cast<qsizetype>(m->size()));
-    }
-    QList<QByteArray> received() {
-        std::lock_guard<std::mutex> g(lock);
-        return got;
-    }
-};
 
 // The connections of a port, as a patchbay sees them.
 QStringList connections(const QString& port) {
@@ -126,8 +76,8 @@ protected:
         w = midiio::existing();
         ASSERT_NE(w, nullptr);
         ASSERT_TRUE(quits.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
-        source = std::make_unique<sender>("mtcsource", "mtc");
-        sink = std::make_unique<receiver>("sink", "in");
+        source = std::make_unique<rtsender>("mtcsource", "mtc");
+        sink = std::make_unique<rtreceiver>("sink", "in");
         w->winRefreshmidi();
     }
     void TearDown() override {
@@ -153,8 +103,8 @@ protected:
     QList<int> quits;
     Main* m = nullptr;
     midiio* w = nullptr;
-    std::unique_ptr<sender> source;
-    std::unique_ptr<receiver> sink;
+    std::unique_ptr<rtsender> source;
+    std::unique_ptr<rtreceiver> sink;
 };
 
 TEST_F(winports, refreshListsDevicesUnderSelectAndNeverOurOwnPorts) {
@@ -182,7 +132,7 @@ TEST_F(winports, refreshListsDevicesUnderSelectAndNeverOurOwnPorts) {
 
 TEST_F(winports, openTakesTheFirstDeviceOfTheNameAndLogsEventsAtTheBottom) {
     // Two devices whose names differ only in case: the first listed is opened.
-    sender upper("MTCSOURCE", "MTC");
+    rtsender upper("MTCSOURCE", "MTC");
     w->winRefreshmidi();
     const QStringList in = rows(*w->midiin);
     const qsizetype a = in.indexOf(QStringLiteral("mtcsource:mtc"));
@@ -342,7 +292,7 @@ TEST_F(winports, devicesHeldElsewhereAreInUse) {
 }
 
 TEST_F(winports, anOpenThatReplacesADeviceReleasesTheOldOneQuietly) {
-    sender other("other", "clock");
+    rtsender other("other", "clock");
     w->winRefreshmidi();
     ASSERT_TRUE(w->winopenmidiin(QStringLiteral("mtcsource:mtc")));
     ASSERT_TRUE(waitfor([&] { return w->minopen->lit; }));

@@ -1,6 +1,7 @@
 // The MIDI classes over a real JACK server (the dummy driver), with peer programs made with
 // RtMidi and libjack as other applications would make them. The server comes from the CTest
 // fixture; JACK_DEFAULT_SERVER names it.
+#include "jackpeers.h"
 #include "platform/jackdriver.h"
 #include "platform/midiservice.h"
 #include "testutil.h"
@@ -12,10 +13,8 @@
 
 #include <gtest/gtest.h>
 #include <jack/jack.h>
-#include <rtmidi/RtMidi.h>
 
 #include <cstring>
-#include <mutex>
 
 using namespace midiservice;
 
@@ -51,42 +50,6 @@ struct rawpeer {
     }
     int connect(const QString& from, const QString& to) {
         return jack_connect(client.get(), from.toUtf8().constData(), to.toUtf8().constData());
-    }
-};
-
-// Another program that receives: an RtMidi input that ignores nothing.
-struct rtreceiver {
-    std::unique_ptr<RtMidiIn> in;
-    std::mutex lock;
-    QList<QByteArray> got;
-    rtreceiver(const char* client, const char* port)
-        : in(std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, client)) {
-        in->ignoreTypes(false, false, false);
-        in->setCallback(&rtreceiver::onmessage, this);
-        in->openVirtualPort(port);
-    }
-    static void onmessage(double, std::vector<unsigned char>* m, void* arg) {
-        auto* self = static_cast<rtreceiver*>(arg);
-        std::lock_guard<std::mutex> g(self->lock);
-        self->got << QByteArray(reinterpret_cast<const char*>(m->data()),
-                                static_cast<qsizetype>(m->size()));
-    }
-    QList<QByteArray> received() {
-        std::lock_guard<std::mutex> g(lock);
-        return got;
-    }
-};
-
-// Another program that sends.
-struct rtsender {
-    std::unique_ptr<RtMidiOut> out;
-    rtsender(const char* client, const char* port)
-        : out(std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, client)) {
-        out->openVirtualPort(port);
-    }
-    void send(const QByteArray& m) {
-        out->sendMessage(reinterpret_cast<const unsigned char*>(m.constData()),
-                         static_cast<size_t>(m.size()));
     }
 };
 
