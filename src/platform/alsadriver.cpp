@@ -2,6 +2,7 @@
 
 #include "platform/mididelivery.h"
 #include "platform/midiservice.h"
+#include "platform/rtfailure.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -37,7 +38,8 @@ struct alsadriver::impl {
     QSet<QString> own; // full names of our two ports
     QString source;    // the source our input is connected to
     QString connected; // the destination our output is connected to
-    std::atomic<bool> failed{false};
+    // RtMidi's warnings are not failures here: listing goes on past a port that went away.
+    rtfailure fail{false};
 
     std::mutex lock;
     QList<QByteArray> received; // guarded by lock
@@ -67,22 +69,7 @@ struct alsadriver::impl {
         d->input.wake();
     }
 
-    // With a callback set, RtMidi reports failures here rather than throwing.
-    static void onerror(RtMidiError::Type type, const std::string&, void* arg) {
-        if (type != RtMidiError::WARNING && type != RtMidiError::DEBUG_WARNING)
-            static_cast<impl*>(arg)->failed.store(true);
-    }
-
-    // Runs an RtMidi call; false when it failed, whichever way RtMidi said so.
-    template <typename F> bool attempt(F&& f) {
-        failed.store(false);
-        try {
-            f();
-        } catch (const RtMidiError&) {
-            return false;
-        }
-        return !failed.load();
-    }
+    template <typename F> bool attempt(F&& f) { return fail.attempt(std::forward<F>(f)); }
 
     QList<QString> names(RtMidi& api) {
         QList<QString> result;
@@ -132,8 +119,8 @@ bool alsadriver::open(const QString& clientname) {
     const bool made = d_->attempt([&] {
         d_->in = std::make_unique<RtMidiIn>(RtMidi::LINUX_ALSA, name);
         d_->out = std::make_unique<RtMidiOut>(RtMidi::LINUX_ALSA, name);
-        d_->in->setErrorCallback(&impl::onerror, d_.get());
-        d_->out->setErrorCallback(&impl::onerror, d_.get());
+        d_->in->setErrorCallback(&rtfailure::onerror, &d_->fail);
+        d_->out->setErrorCallback(&rtfailure::onerror, &d_->fail);
     });
     if (!made) {
         d_->in.reset();

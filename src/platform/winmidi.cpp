@@ -1,5 +1,7 @@
 #include "platform/winmidi.h"
 
+#include "platform/rtfailure.h"
+
 #include "platform/jackdriver.h"
 #include "platform/mididelivery.h"
 
@@ -29,28 +31,6 @@ const std::string outputportname = "output";
 
 // Events waiting for the user-interface thread; beyond this it has fallen too far behind.
 constexpr std::size_t queuelimit = 1 << 14;
-
-// Failures of one RtMidi object, whichever way RtMidi reports them.
-struct rtfailure {
-    std::atomic<bool> failed{false};
-
-    // With a callback set, RtMidi reports failures here rather than throwing; its warnings
-    // (a port number out of range, a missing server) are failures too.
-    static void onerror(RtMidiError::Type type, const std::string&, void* arg) {
-        if (type != RtMidiError::DEBUG_WARNING)
-            static_cast<rtfailure*>(arg)->failed.store(true);
-    }
-
-    template <typename F> bool attempt(F&& f) {
-        failed.store(false);
-        try {
-            f();
-        } catch (const RtMidiError&) {
-            return false;
-        }
-        return !failed.load();
-    }
-};
 
 std::int64_t nowns() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -171,7 +151,7 @@ private:
             std::unique_ptr<T> made;
             if (listfail_.attempt([&] {
                     made = std::make_unique<T>(api_, clientname);
-                    made->setErrorCallback(&rtfailure::onerror, &listfail_);
+                    made->setErrorCallback(&midiservice::rtfailure::onerror, &listfail_);
                 }))
                 api = std::move(made);
         }
@@ -207,7 +187,8 @@ private:
     }
 
     const RtMidi::Api api_;
-    rtfailure listfail_;
+    // Warnings count: a device number out of range or a missing server fails the call.
+    midiservice::rtfailure listfail_{true};
     std::unique_ptr<RtMidiIn> inlister_;
     std::unique_ptr<RtMidiOut> outlister_;
     QSet<QString> own_; // full names of our devices' ports
@@ -274,7 +255,7 @@ struct midiinput::impl : target {
     midiinput* self;
     std::shared_ptr<hub> h;
     std::uint64_t serial;
-    rtfailure fail;
+    midiservice::rtfailure fail{true};
     std::atomic<bool> started{false};
     std::atomic<std::int64_t> startns{0};
     std::atomic<std::size_t> buffersize{0};
@@ -389,7 +370,7 @@ void midiinput::Open(int deviceid, int buffersize) {
     std::unique_ptr<RtMidiIn> in;
     if (!d.fail.attempt([&] {
             in = std::make_unique<RtMidiIn>(hub_->api(), clientname);
-            in->setErrorCallback(&rtfailure::onerror, &d.fail);
+            in->setErrorCallback(&midiservice::rtfailure::onerror, &d.fail);
             // Time code and system-exclusive messages are what this program listens for.
             in->ignoreTypes(false, false, false);
             in->setCallback(&impl::onmessage, &d);
@@ -448,7 +429,7 @@ struct midioutput::impl : target {
     midioutput* self;
     std::shared_ptr<hub> h;
     std::uint64_t serial;
-    rtfailure fail;
+    midiservice::rtfailure fail{true};
     QString device;
     QList<QString> ports;
     std::unique_ptr<RtMidiOut> out;
@@ -528,7 +509,7 @@ void midioutput::Open(int deviceid) {
     std::unique_ptr<RtMidiOut> out;
     if (!d.fail.attempt([&] {
             out = std::make_unique<RtMidiOut>(hub_->api(), clientname);
-            out->setErrorCallback(&rtfailure::onerror, &d.fail);
+            out->setErrorCallback(&midiservice::rtfailure::onerror, &d.fail);
         })) {
         Lasterror = errnosystem;
         return;
