@@ -1,4 +1,5 @@
 #include "fakemididriver.h"
+#include "headless.h"
 
 #include "platform/toolkit.h"
 
@@ -8,8 +9,7 @@
 
 // Benchmarks that draw need a QApplication; the offscreen platform needs no display.
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useheadlessdefaults();
     QApplication app(argc, argv);
     toolkit::setapplicationfont();
     installfakemidi(std::make_shared<fakemidi>());

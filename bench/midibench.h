@@ -7,13 +7,13 @@
 #include "cuelist/Main.h"
 #include "display/display1.h"
 #include "display/Options.h"
+#include "headless.h"
 #include "midi/midiio.h"
 #include "platform/jackdriver.h"
 #include "platform/midiservice.h"
 #include "platform/toolkit.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -57,15 +57,7 @@ inline void prepareenv() {
             if (text != QLatin1String("This plugin does not support raise()"))
                 previous(type, context, text);
         });
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        const QByteArray dir = QDir::tempPath().toUtf8() + "/parlent-runtime-" +
-                               QByteArray::number(static_cast<qint64>(getuid()));
-        mkdir(dir.constData(), 0700);
-        chmod(dir.constData(), 0700);
-        qputenv("XDG_RUNTIME_DIR", dir);
-    }
+    useheadlessdefaults();
 }
 
 // The program's start-up in a fresh application folder, with the real MIDI driver. A message
