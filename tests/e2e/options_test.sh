@@ -10,31 +10,8 @@ shots=$2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xvfb.sh"
 
-work=$(mktemp -d)
-app_pid=""
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    stop_xvfb
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*"
-    [ -f "$work/out.log" ] && cat "$work/out.log"
-    exit 1
-}
-
-mkdir -p "$shots"
-# The settings file lies beside the executable: run a copy in a folder of its own.
-cp "$exe" "$work/parlent"
+begin_program_test "$exe" "$shots"
 ini="$work/parlent.ini"
-
-start_xvfb
-if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-    export XDG_RUNTIME_DIR="$work/runtime"
-    mkdir -m 0700 "$XDG_RUNTIME_DIR"
-fi
-export QT_QPA_PLATFORM=xcb
 
 # The value line after a key's line in the settings file.
 setting() { awk -v k="$1" 'NR % 2 == 1 && $0 == k { getline; print; exit }' "$ini"; }

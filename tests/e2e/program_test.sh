@@ -8,22 +8,7 @@ shots=$2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xvfb.sh"
 
-work=$(mktemp -d)
-app_pid=""
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    stop_xvfb
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
-
-mkdir -p "$shots"
-# The settings file lies beside the executable: run a copy in a folder of its own.
-cp "$exe" "$work/parlent"
+begin_program_test "$exe" "$shots"
 cat > "$work/cues.srt" <<'SRT'
 1
 00:00:00,000 --> 00:00:30,000
@@ -35,13 +20,6 @@ MMMMMMMMMMMMMMMMMMMMMMMMM
 Second cue
 SRT
 
-start_xvfb
-# The test's JACK server lives under its XDG_RUNTIME_DIR; keep it when it is given.
-if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-    export XDG_RUNTIME_DIR="$work/runtime"
-    mkdir -m 0700 "$XDG_RUNTIME_DIR"
-fi
-export QT_QPA_PLATFORM=xcb
 "$work/parlent" >"$work/out.log" 2>&1 &
 app_pid=$!
 

@@ -36,3 +36,34 @@ wait_window() {
     done
     return 1
 }
+
+# The common start of a program test: a work folder holding a copy of the program (its settings
+# file lies beside it), the screenshot folder, a private X server, the test JACK server's
+# runtime folder (or one of our own), and a cleanup that ends the program ($app_pid) and the
+# server. Sets work and app_pid; fail reports and ends the test.
+# Usage: begin_program_test <parlent executable> <folder for screenshots>
+begin_program_test() {
+    work=$(mktemp -d)
+    app_pid=""
+    trap 'end_program_test' EXIT
+    mkdir -p "$2"
+    cp "$1" "$work/parlent"
+    start_xvfb
+    if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+        export XDG_RUNTIME_DIR="$work/runtime"
+        mkdir -m 0700 "$XDG_RUNTIME_DIR"
+    fi
+    export QT_QPA_PLATFORM=xcb
+}
+
+end_program_test() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+    stop_xvfb
+    rm -rf "$work"
+}
+
+fail() {
+    echo "FAIL: $*"
+    [ -f "$work/out.log" ] && cat "$work/out.log"
+    exit 1
+}
