@@ -10,11 +10,13 @@
 
 #include <rtmidi/RtMidi.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -249,6 +251,50 @@ int rtindex(hub& h, RtMidi& api, const QString& name) {
     return static_cast<int>(h.names(&api).indexOf(name));
 }
 
+// Opens device number deviceid of one direction on a new RtMidi object (RtMidiIn for an
+// input, RtMidiOut for an output) made with setup, and fills into, device and ports. 0, or the
+// error number; `request` is an error of the caller's request itself, reported once the device
+// is known to exist.
+template <typename Rt, typename Setup>
+std::int32_t opendevice(hub& h, midiservice::rtfailure& fail, int deviceid, std::int32_t request,
+                        Setup setup, std::unique_ptr<Rt>& into, QString& device,
+                        QList<QString>& ports) {
+    constexpr bool input = std::is_same_v<Rt, RtMidiIn>;
+    const std::string& portname = input ? inputportname : outputportname;
+    // Our new port shows in the other direction's list: an input port is a sender's target.
+    const auto ourside = [&h] { return input ? h.rawoutputs() : h.rawinputs(); };
+    bool ok = false;
+    const QList<QString> devices = input ? h.inputs(&ok) : h.outputs(&ok);
+    if (!ok)
+        return errnosystem;
+    if (deviceid < 0 || deviceid >= devices.size())
+        return errnodevice;
+    if (request != 0)
+        return request;
+    const QString name = devices[deviceid];
+    QSet<QString>& held = input ? h.heldinputs : h.heldoutputs;
+    if (held.contains(name))
+        return input ? errinputinuse : erroutputinuse;
+    std::unique_ptr<Rt> rt;
+    if (!fail.attempt([&] {
+            rt = std::make_unique<Rt>(h.api(), clientname);
+            rt->setErrorCallback(&midiservice::rtfailure::onerror, &fail);
+            setup(*rt);
+        }))
+        return errnosystem;
+    const int port = rtindex(h, *rt, name);
+    if (port < 0)
+        return errnodevice;
+    const QList<QString> before = ourside();
+    if (!fail.attempt([&] { rt->openPort(static_cast<unsigned int>(port), portname); }))
+        return errnosystem;
+    into = std::move(rt);
+    device = name;
+    ports = h.madeports(before, ourside(), portname);
+    held.insert(name);
+    return 0;
+}
+
 } // namespace
 
 struct midiinput::impl : target {
@@ -348,54 +394,18 @@ void midiinput::Open(int deviceid, int buffersize) {
         Lasterror = errinputinuse;
         return;
     }
-    bool ok = false;
-    const QList<QString> devices = hub_->inputs(&ok);
-    if (!ok) {
-        Lasterror = errnosystem;
-        return;
-    }
-    if (deviceid < 0 || deviceid >= devices.size()) {
-        Lasterror = errnodevice;
-        return;
-    }
-    if (buffersize <= 0) {
-        Lasterror = errbadmessage;
-        return;
-    }
-    const QString name = devices[deviceid];
-    if (hub_->heldinputs.contains(name)) {
-        Lasterror = errinputinuse;
-        return;
-    }
-    std::unique_ptr<RtMidiIn> in;
-    if (!d.fail.attempt([&] {
-            in = std::make_unique<RtMidiIn>(hub_->api(), clientname);
-            in->setErrorCallback(&midiservice::rtfailure::onerror, &d.fail);
-            // Time code and system-exclusive messages are what this program listens for.
-            in->ignoreTypes(false, false, false);
-            in->setCallback(&impl::onmessage, &d);
-        })) {
-        Lasterror = errnosystem;
-        return;
-    }
-    const int port = rtindex(*hub_, *in, name);
-    if (port < 0) {
-        Lasterror = errnodevice;
-        return;
-    }
     d.started.store(false);
-    d.buffersize.store(static_cast<std::size_t>(buffersize));
-    const QList<QString> before = hub_->rawoutputs();
-    if (!d.fail.attempt([&] { in->openPort(static_cast<unsigned int>(port), inputportname); })) {
-        Lasterror = errnosystem;
-        return;
-    }
-    d.in = std::move(in);
-    d.device = name;
-    d.ports = hub_->madeports(before, hub_->rawoutputs(), inputportname);
-    hub_->heldinputs.insert(name);
-    Lasterror = 0;
-    hub_->post(d.serial, kind::open, 0, nullptr, 0);
+    d.buffersize.store(static_cast<std::size_t>(std::max(buffersize, 0)));
+    Lasterror = opendevice(
+        *hub_, d.fail, deviceid, buffersize <= 0 ? errbadmessage : 0,
+        [&d](RtMidiIn& in) {
+            // Time code and system-exclusive messages are what this program listens for.
+            in.ignoreTypes(false, false, false);
+            in.setCallback(&impl::onmessage, &d);
+        },
+        d.in, d.device, d.ports);
+    if (Lasterror == 0)
+        hub_->post(d.serial, kind::open, 0, nullptr, 0);
 }
 
 void midiinput::Start() {
@@ -491,45 +501,10 @@ void midioutput::Open(int deviceid) {
         Lasterror = erroutputinuse;
         return;
     }
-    bool ok = false;
-    const QList<QString> devices = hub_->outputs(&ok);
-    if (!ok) {
-        Lasterror = errnosystem;
-        return;
-    }
-    if (deviceid < 0 || deviceid >= devices.size()) {
-        Lasterror = errnodevice;
-        return;
-    }
-    const QString name = devices[deviceid];
-    if (hub_->heldoutputs.contains(name)) {
-        Lasterror = erroutputinuse;
-        return;
-    }
-    std::unique_ptr<RtMidiOut> out;
-    if (!d.fail.attempt([&] {
-            out = std::make_unique<RtMidiOut>(hub_->api(), clientname);
-            out->setErrorCallback(&midiservice::rtfailure::onerror, &d.fail);
-        })) {
-        Lasterror = errnosystem;
-        return;
-    }
-    const int port = rtindex(*hub_, *out, name);
-    if (port < 0) {
-        Lasterror = errnodevice;
-        return;
-    }
-    const QList<QString> before = hub_->rawinputs();
-    if (!d.fail.attempt([&] { out->openPort(static_cast<unsigned int>(port), outputportname); })) {
-        Lasterror = errnosystem;
-        return;
-    }
-    d.out = std::move(out);
-    d.device = name;
-    d.ports = hub_->madeports(before, hub_->rawinputs(), outputportname);
-    hub_->heldoutputs.insert(name);
-    Lasterror = 0;
-    hub_->post(d.serial, kind::open, 0, nullptr, 0);
+    Lasterror = opendevice(
+        *hub_, d.fail, deviceid, 0, [](RtMidiOut&) {}, d.out, d.device, d.ports);
+    if (Lasterror == 0)
+        hub_->post(d.serial, kind::open, 0, nullptr, 0);
 }
 
 void midioutput::Close() {
