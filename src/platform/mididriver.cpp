@@ -12,13 +12,19 @@ std::function<std::unique_ptr<driver>()>& maker() {
 }
 } // namespace
 
-std::unique_ptr<driver> makedriver() {
+std::unique_ptr<driver> opendriver(const QString& clientname) {
+    const auto opened = [&clientname](std::unique_ptr<driver> d) -> std::unique_ptr<driver> {
+        if (d && d->open(clientname))
+            return d;
+        return nullptr;
+    };
     if (maker())
-        return maker()();
-    // A running JACK server carries the studio's MIDI; the sequencer is the fallback.
-    if (jackdriver::serverrunning())
-        return std::make_unique<jackdriver>();
-    return std::make_unique<alsadriver>();
+        return opened(maker()());
+    // A running JACK server carries the studio's MIDI; the sequencer is the fallback. Opening the
+    // client is itself the test for a server: no probe client comes and goes first.
+    if (std::unique_ptr<driver> d = opened(std::make_unique<jackdriver>()))
+        return d;
+    return opened(std::make_unique<alsadriver>());
 }
 
 void setdrivermaker(std::function<std::unique_ptr<driver>()> m) {

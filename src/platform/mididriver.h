@@ -50,11 +50,12 @@ public:
     virtual std::uint64_t dropped() const { return 0; }
 };
 
-// The driver for this machine: JACK when a JACK server is running, the ALSA sequencer
-// otherwise. Its open() fails when neither gives a client.
-std::unique_ptr<driver> makedriver();
+// A client of this machine's MIDI system, opened under clientname: on JACK when a JACK server
+// takes it, on the ALSA sequencer otherwise. Nothing when neither gives a client.
+std::unique_ptr<driver> opendriver(const QString& clientname);
 
-// Tests install a maker in place of the real one; an empty function restores it.
+// Tests install a maker of (unopened) drivers in place of the machine's; an empty function
+// restores it.
 void setdrivermaker(std::function<std::unique_ptr<driver>()> maker);
 
 } // namespace midiservice

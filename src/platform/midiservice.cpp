@@ -128,8 +128,8 @@ void midiclient::Init(const QString& name) {
     driver_.reset();
     sources_.clear();
     destinations_.clear();
-    std::unique_ptr<driver> d = makedriver();
-    if (!d || !d->open(name)) {
+    std::unique_ptr<driver> d = opendriver(name);
+    if (!d) {
         Lasterror = errnoclient;
         return;
     }
