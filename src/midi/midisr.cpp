@@ -112,10 +112,6 @@ void sethost(host* h) {
     current = h;
 }
 
-host* gethost() {
-    return current;
-}
-
 void resetstate() {
     qff = 0;
     qfs = 0;

@@ -36,7 +36,6 @@ public:
 };
 
 void sethost(host* h);
-host* gethost();
 
 // Module state. Reassembly buffer sizes: 128 bytes after init, 64 from the first start of a
 // reassembly on.
