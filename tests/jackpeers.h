@@ -43,9 +43,11 @@ struct rtsender {
 
 // Another program that receives on a port of its own: an RtMidi input that ignores nothing.
 struct rtreceiver {
-    std::unique_ptr<RtMidiIn> in;
     std::mutex lock;
     QList<QByteArray> got;
+    // Last, so that it goes first: its callback may run on JACK's thread until it is closed, and
+    // must never find the list and the lock already gone.
+    std::unique_ptr<RtMidiIn> in;
     rtreceiver(const char* client, const char* port)
         : in(std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, client)) {
         in->ignoreTypes(false, false, false);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <jack/jack.h>
 
+#include <atomic>
 #include <cstring>
 
 using namespace midiservice;
@@ -29,11 +30,15 @@ using jackclient = std::unique_ptr<jack_client_t, clientcloser>;
 
 // A bare libjack client: to connect ports by hand, as a patchbay does, and to own ports.
 struct rawpeer {
+    std::atomic<bool> lost{false};
     jackclient client;
     explicit rawpeer(const char* name)
         : client(jack_client_open(name, JackNoStartServer, nullptr)) {
-        if (client)
-            jack_activate(client.get());
+        if (!client)
+            return;
+        jack_on_shutdown(
+            client.get(), [](void* self) { static_cast<rawpeer*>(self)->lost = true; }, this);
+        jack_activate(client.get());
     }
     jack_port_t* addport(const char* name, unsigned long flags) {
         return jack_port_register(client.get(), name, JACK_DEFAULT_MIDI_TYPE, flags, 0);
@@ -292,8 +297,8 @@ TEST_F(jackmidi, VanishedPeersGiveErrorsAndNoCrash) {
 }
 
 namespace {
-// The fixture's server, killed and started again by the test (JACK allows few servers on a
-// machine at once, so the test does not start one of its own). It is left running.
+// The server of the tests that kill it (CTest's fixture starts it), killed and started again
+// by the test. It is left running.
 class fixtureserver {
 public:
     ~fixtureserver() {
@@ -333,7 +338,9 @@ TEST_F(jackmidi, ServerKilledUnderTheClientThenRestarted) {
 
     // A refresh without a server finds no client at all (there is no sequencer here either).
     // The new client is made before the old one goes, as a careless refresh would. The peer
-    // goes first: libjack cannot close a lost client once the process has opened another.
+    // goes first: libjack cannot close a lost client once the process has opened another, nor
+    // one whose thread has not yet seen the server go (it cancels the thread mid-call).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return peer->lost.load(); }, patience));
     peer.reset();
     us = std::make_unique<ourclient>();
     EXPECT_EQ(us->client->Handle(), 0u);
