@@ -1,7 +1,7 @@
 #pragma once
 
-// Other programs on the JACK server, for the tests that send and receive real MIDI: RtMidi
-// clients with a port of their own, and a wait that keeps the user-interface thread's events
+// Other programs on the JACK server, for the tests that send and receive real MIDI: a sender and
+// a receiver with a port of their own, and a wait that keeps the user-interface thread's events
 // flowing while MIDI arrives.
 #include <QByteArray>
 #include <QCoreApplication>
@@ -9,8 +9,11 @@
 #include <QList>
 #include <QThread>
 
+#include <jack/jack.h>
+#include <jack/midiport.h>
 #include <rtmidi/RtMidi.h>
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -41,27 +44,54 @@ struct rtsender {
     }
 };
 
-// Another program that receives on a port of its own: an RtMidi input that ignores nothing.
-struct rtreceiver {
-    std::mutex lock;
-    QList<QByteArray> got;
-    // Last, so that it goes first: its callback may run on JACK's thread until it is closed, and
-    // must never find the list and the lock already gone.
-    std::unique_ptr<RtMidiIn> in;
-    rtreceiver(const char* client, const char* port)
-        : in(std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, client)) {
-        in->ignoreTypes(false, false, false);
-        in->setCallback(&rtreceiver::onmessage, this);
-        in->openVirtualPort(port);
+// Another program that receives on a port of its own. Plain libjack rather than RtMidi: RtMidi
+// takes its input port away while its client still runs, and libjack then sometimes crashes
+// when a burst is still arriving. This one stops its client before anything goes.
+class jackreceiver {
+public:
+    jackreceiver(const char* client, const char* port)
+        : client_(jack_client_open(client, JackNoStartServer, nullptr)) {
+        if (!client_)
+            return;
+        port_ = jack_port_register(client_, port, JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+        jack_set_process_callback(client_, &jackreceiver::process, this);
+        jack_activate(client_);
     }
-    static void onmessage(double, std::vector<unsigned char>* m, void* arg) {
-        auto* self = static_cast<rtreceiver*>(arg);
-        std::lock_guard<std::mutex> g(self->lock);
-        self->got << QByteArray(reinterpret_cast<const char*>(m->data()),
-                                static_cast<qsizetype>(m->size()));
+    ~jackreceiver() {
+        if (client_) {
+            jack_deactivate(client_);
+            jack_client_close(client_);
+        }
     }
+    jackreceiver(const jackreceiver&) = delete;
+    jackreceiver& operator=(const jackreceiver&) = delete;
+
+    // Every message so far, each JACK event being one whole message.
     QList<QByteArray> received() {
-        std::lock_guard<std::mutex> g(lock);
-        return got;
+        std::lock_guard<std::mutex> g(lock_);
+        return got_;
     }
+
+private:
+    // JACK's thread. A test peer may take a lock and allocate here.
+    static int process(jack_nframes_t frames, void* arg) {
+        auto* self = static_cast<jackreceiver*>(arg);
+        if (!self->port_)
+            return 0;
+        void* buffer = jack_port_get_buffer(self->port_, frames);
+        const std::uint32_t count = jack_midi_get_event_count(buffer);
+        std::lock_guard<std::mutex> g(self->lock_);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            jack_midi_event_t event;
+            if (jack_midi_event_get(&event, buffer, i) == 0)
+                self->got_ << QByteArray(reinterpret_cast<const char*>(event.buffer),
+                                         static_cast<qsizetype>(event.size));
+        }
+        return 0;
+    }
+
+    jack_client_t* client_ = nullptr;
+    jack_port_t* port_ = nullptr;
+    std::mutex lock_;
+    QList<QByteArray> got_;
 };

@@ -77,7 +77,7 @@ protected:
         ASSERT_NE(w, nullptr);
         ASSERT_TRUE(quits.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
         source = std::make_unique<rtsender>("mtcsource", "mtc");
-        sink = std::make_unique<rtreceiver>("sink", "in");
+        sink = std::make_unique<jackreceiver>("sink", "in");
         w->winRefreshmidi();
     }
     void TearDown() override {
@@ -104,7 +104,7 @@ protected:
     Main* m = nullptr;
     midiio* w = nullptr;
     std::unique_ptr<rtsender> source;
-    std::unique_ptr<rtreceiver> sink;
+    std::unique_ptr<jackreceiver> sink;
 };
 
 TEST_F(winports, refreshListsDevicesUnderSelectAndNeverOurOwnPorts) {

@@ -127,7 +127,7 @@ protected:
 
 TEST_F(jackmidi, OneClientWithBothPortsListsOnlyOtherClientsPorts) {
     rtsender sync("sync", "mtc out");
-    rtreceiver deck("deck", "remote in");
+    jackreceiver deck("deck", "remote in");
     rawpeer patchbay("patchbay");
     ASSERT_EQ(patchbay.connect("sync:mtc out", "deck:remote in"), 0);
 
@@ -223,9 +223,9 @@ TEST_F(jackmidi, ReceivesWholeMessagesInOrderOnTheGuiThread) {
 }
 
 TEST_F(jackmidi, SysexReachesTheReceiverAndSwitchingDestinationMovesOurConnection) {
-    rtreceiver deck("deck", "remote in");
-    rtreceiver spare("spare", "remote in");
-    rtreceiver monitor("monitor", "in");
+    jackreceiver deck("deck", "remote in");
+    jackreceiver spare("spare", "remote in");
+    jackreceiver monitor("monitor", "in");
     rawpeer patchbay("patchbay");
     ourclient us;
     const auto toDeck = us.destination(QStringLiteral("deck:remote in"));
@@ -265,7 +265,7 @@ TEST_F(jackmidi, SysexReachesTheReceiverAndSwitchingDestinationMovesOurConnectio
 
 TEST_F(jackmidi, VanishedPeersGiveErrorsAndNoCrash) {
     auto sync = std::make_unique<rtsender>("sync", "mtc out");
-    auto deck = std::make_unique<rtreceiver>("deck", "remote in");
+    auto deck = std::make_unique<jackreceiver>("deck", "remote in");
     ourclient us;
     const auto source = us.source(QStringLiteral("sync:mtc out"));
     const auto dest = us.destination(QStringLiteral("deck:remote in"));
@@ -290,7 +290,7 @@ TEST_F(jackmidi, VanishedPeersGiveErrorsAndNoCrash) {
     EXPECT_EQ(us.client->NumberOfDestinations(), 0);
 
     // A peer that comes back under the same name is the same endpoint to the program.
-    rtreceiver again("deck", "remote in");
+    jackreceiver again("deck", "remote in");
     EXPECT_NE(us.client->FindObjectByUniqueID(deckid), nullptr);
     EXPECT_EQ(sendsysex(bytes({0xF0, 0x7F, 0x7F, 0x06, 0x03, 0xF7}), dest.get()), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !again.received().isEmpty(); }, patience));
@@ -356,8 +356,8 @@ TEST_F(jackmidi, ServerKilledUnderTheClientThenRestarted) {
 }
 
 TEST_F(jackmidi, EveryMessageArrivesAcrossRepeatedDestinationSwitches) {
-    rtreceiver a("deck", "remote in");
-    rtreceiver b("spare", "remote in");
+    jackreceiver a("deck", "remote in");
+    jackreceiver b("spare", "remote in");
     ourclient us;
     const auto toA = us.destination(QStringLiteral("deck:remote in"));
     const auto toB = us.destination(QStringLiteral("spare:remote in"));
