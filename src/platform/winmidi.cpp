@@ -206,6 +206,16 @@ midisystem::midisystem() : hub_(hub::get()) {}
 
 midisystem::~midisystem() = default;
 
+namespace {
+
+// A listing's device by number; errnodevice when there is none.
+deviceinfo pickdevice(const QList<QString>& devices, int index, std::int32_t& error) {
+    error = index >= 0 && index < devices.size() ? 0 : errnodevice;
+    return {error == 0 ? devices[index] : QString()};
+}
+
+} // namespace
+
 int midisystem::NumberOfMidiInputDevices() {
     bool ok = false;
     const int n = static_cast<int>(hub_->inputs(&ok).size());
@@ -214,9 +224,7 @@ int midisystem::NumberOfMidiInputDevices() {
 }
 
 deviceinfo midisystem::InputDevice(int index) {
-    const QList<QString> devices = hub_->inputs();
-    Lasterror = index >= 0 && index < devices.size() ? 0 : errnodevice;
-    return {Lasterror == 0 ? devices[index] : QString()};
+    return pickdevice(hub_->inputs(), index, Lasterror);
 }
 
 int midisystem::NumberOfMidiOutputDevices() {
@@ -227,9 +235,7 @@ int midisystem::NumberOfMidiOutputDevices() {
 }
 
 deviceinfo midisystem::OutputDevice(int index) {
-    const QList<QString> devices = hub_->outputs();
-    Lasterror = index >= 0 && index < devices.size() ? 0 : errnodevice;
-    return {Lasterror == 0 ? devices[index] : QString()};
+    return pickdevice(hub_->outputs(), index, Lasterror);
 }
 
 void midisystem::Idle() {

@@ -11,6 +11,7 @@
 #include "midi/midisr.h"
 #include "platform/midiservice.h"
 #include "platform/toolkit.h"
+#include "programtest.h"
 #include "testutil.h"
 
 #include <QComboBox>
@@ -24,29 +25,20 @@
 namespace {
 
 // The program started in a temporary folder over a fake MIDI system.
-class portswindow : public ::testing::Test {
+class portswindow : public programtest {
 protected:
     void SetUp() override {
+        programtest::SetUp();
         midi = std::make_shared<fakemidi>();
         midi->sources = {fakemidi::port(QStringLiteral("sync"), QStringLiteral("mtc out")),
                          fakemidi::port(QStringLiteral("keys"), QStringLiteral("out"))};
         midi->destinations = {fakemidi::port(QStringLiteral("sync"), QStringLiteral("mmc in")),
                               fakemidi::port(QStringLiteral("synth"), QStringLiteral("in"))};
         installfakemidi(midi);
-        toolkit::testseams().messagebox = [this](const QString& t) { boxes << t; };
-        toolkit::testseams().quit = [this](int code) { quits << code; };
     }
     void TearDown() override {
-        closewindows();
+        programtest::TearDown();
         installfakemidi(std::make_shared<fakemidi>());
-    }
-
-    // Writes a settings file holding these pairs, then starts the program.
-    void start(const QList<std::pair<QString, QString>>& settings = {}) {
-        writesettings(folder.file(QStringLiteral("parlent.ini")), settings);
-        m = Main::instance();
-        w = midiio::existing();
-        ASSERT_NE(w, nullptr);
     }
 
     QStringList lines(const midilog& log) const {
@@ -55,12 +47,7 @@ protected:
             l << log.row(r);
         return l;
     }
-    tempappfolder folder;
     std::shared_ptr<fakemidi> midi;
-    QStringList boxes;
-    QList<int> quits;
-    Main* m = nullptr;
-    midiio* w = nullptr;
 };
 
 TEST_F(portswindow, startUpListsPortsAndReopensTheSavedOnesHidden) {
@@ -338,8 +325,8 @@ TEST_F(portswindow, transportKeys) {
     QTest::mouseClick(m->kcmd[1], Qt::LeftButton);
     EXPECT_TRUE(m->kcmd[1]->lit);
     EXPECT_EQ(midi->messages(), (QList<QByteArray>{bytes({0xF0, 0x7F, 0x7F, 0x06, 0x01, 0xF7}),
-                                              bytes({0xF0, 0x7F, 0x7F, 0x06, 0x02, 0xF7}),
-                                              bytes({0xF0, 0x7F, 0x7F, 0x06, 0x02, 0xF7})}));
+                                                   bytes({0xF0, 0x7F, 0x7F, 0x06, 0x02, 0xF7}),
+                                                   bytes({0xF0, 0x7F, 0x7F, 0x06, 0x02, 0xF7})}));
 }
 
 TEST_F(portswindow, selectMidiShowsTheWindowAndClosingMainClosesIt) {

@@ -14,6 +14,7 @@
 #include "midi/midisr.h"
 #include "platform/midiservice.h"
 #include "platform/toolkit.h"
+#include "programtest.h"
 #include "testutil.h"
 
 #include <QComboBox>
@@ -23,7 +24,6 @@
 #include <QTest>
 #include <QThread>
 
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -32,12 +32,11 @@
 
 namespace {
 
-class midilink : public ::testing::Test {
+class midilink : public programtest {
 protected:
     void SetUp() override {
+        programtest::SetUp();
         midiservice::setdrivermaker({});
-        toolkit::testseams().messagebox = [this](const QString& t) { boxes << t; };
-        toolkit::testseams().quit = [this](int code) { quits << code; };
         dump.setProcessChannelMode(QProcess::SeparateChannels);
         dump.start(QStringLiteral("jack_midi_dump"), {QStringLiteral("capture")});
         ASSERT_TRUE(dump.waitForStarted());
@@ -45,7 +44,7 @@ protected:
         ASSERT_TRUE(waitfor([] { return jackports().contains(QStringLiteral("capture:input")); }));
     }
     void TearDown() override {
-        closewindows();
+        programtest::TearDown();
         sender.reset();
         dump.terminate();
         dump.waitForFinished();
@@ -59,11 +58,8 @@ protected:
     }
 
     void start(const QList<std::pair<QString, QString>>& settings) {
-        writesettings(folder.file(QStringLiteral("parlent.ini")), settings);
-        m = Main::instance();
-        w = midiio::existing();
-        ASSERT_NE(w, nullptr);
-        ASSERT_TRUE(quits.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
+        programtest::start(settings);
+        ASSERT_TRUE(quits.isEmpty()) << boxtext();
     }
 
     // Every message jack_midi_dump printed so far.
@@ -82,16 +78,19 @@ protected:
         return msgs;
     }
 
+    // True once what jack_midi_dump printed satisfies pred.
+    template <typename Pred> bool awaitcaptured(Pred pred) {
+        return waitfor([&] {
+            dump.waitForReadyRead(5);
+            return pred(captured());
+        });
+    }
+
     void send(const QByteArray& msg) { sender->send(msg); }
 
-    tempappfolder folder;
     QProcess dump;
     QByteArray out;
     std::unique_ptr<rtsender> sender;
-    QStringList boxes;
-    QList<int> quits;
-    Main* m = nullptr;
-    midiio* w = nullptr;
 };
 
 cuedata cue(const QString& in, const QString& out, const QString& text) {
@@ -111,7 +110,7 @@ TEST_F(midilink, savedPortsReopenAndTimeCodeDrivesPositionAndDisplay) {
     EXPECT_TRUE(w->minopen->lit);
     EXPECT_EQ(w->logout->row(0), QStringLiteral("outport.connectSource 0"));
     EXPECT_EQ(w->login->row(0), QStringLiteral("inport.connectSource 0"));
-    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(boxes.isEmpty()) << boxtext();
 
     m->listtype = 1;
     m->qarray = {
@@ -181,12 +180,10 @@ TEST_F(midilink, keysAndChoicesSendExactBytes) {
         bytes({0xF0, 0x7E, 0x7F, 0x07, 0x00, 0xF7}),
         bytes({0xF0, 0x7F, 0x7F, 0x06, 0x44, 0x06, 0x01, 0x2A, 0x14, 0x1E, 0x18, 0x00, 0xF7}),
     };
-    ASSERT_TRUE(waitfor([&] {
-        dump.waitForReadyRead(5);
-        return captured().size() >= expected.size();
-    }));
+    ASSERT_TRUE(
+        awaitcaptured([&](const QList<QByteArray>& c) { return c.size() >= expected.size(); }));
     EXPECT_EQ(captured(), expected);
-    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(boxes.isEmpty()) << boxtext();
 }
 
 // The Locate key over a real JACK server: a cancelled Locate sends nothing and leaves the key
@@ -214,12 +211,10 @@ TEST_F(midilink, locateKeySendsItsTarget) {
         bytes({0xF0, 0x7F, 0x7F, 0x06, 0x02, 0xF7}),
         bytes({0xF0, 0x7F, 0x7F, 0x06, 0x44, 0x06, 0x01, 0x2A, 0x14, 0x1E, 0x18, 0x00, 0xF7}),
     };
-    ASSERT_TRUE(waitfor([&] {
-        dump.waitForReadyRead(5);
-        return captured().size() >= expected.size();
-    }));
+    ASSERT_TRUE(
+        awaitcaptured([&](const QList<QByteArray>& c) { return c.size() >= expected.size(); }));
     EXPECT_EQ(captured(), expected);
-    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(boxes.isEmpty()) << boxtext();
     delete keybd::existing();
 }
 
@@ -296,11 +291,10 @@ TEST_F(midilink, theServerStopsUnderTheProgram) {
     // The remembered output reaches the destination of the same name on the new server.
     boxes.clear();
     QTest::mouseClick(m->kcmd[1], Qt::LeftButton);
-    ASSERT_TRUE(waitfor([&] {
-        dump.waitForReadyRead(5);
-        return captured().contains(bytes({0xF0, 0x7F, 0x7F, 0x06, 0x02, 0xF7}));
+    ASSERT_TRUE(awaitcaptured([](const QList<QByteArray>& c) {
+        return c.contains(bytes({0xF0, 0x7F, 0x7F, 0x06, 0x02, 0xF7}));
     }));
-    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(boxes.isEmpty()) << boxtext();
 }
 
 } // namespace

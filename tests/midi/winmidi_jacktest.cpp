@@ -12,6 +12,7 @@
 #include "platform/midiservice.h"
 #include "platform/toolkit.h"
 #include "platform/winmidi.h"
+#include "programtest.h"
 #include "testutil.h"
 
 #include <QComboBox>
@@ -24,7 +25,6 @@
 
 #include <gtest/gtest.h>
 #include <jack/jack.h>
-
 
 namespace {
 
@@ -65,23 +65,20 @@ int outputnumber(devmidi::midisystem& s, const QString& name) {
     return -1;
 }
 
-class winports : public ::testing::Test {
+class winports : public programtest {
 protected:
     void SetUp() override {
+        programtest::SetUp();
         midiservice::setdrivermaker({});
-        toolkit::testseams().messagebox = [this](const QString& t) { boxes << t; };
-        toolkit::testseams().quit = [this](int code) { quits << code; };
-        writesettings(folder.file(QStringLiteral("parlent.ini")), {});
-        m = Main::instance();
-        w = midiio::existing();
+        start();
         ASSERT_NE(w, nullptr);
-        ASSERT_TRUE(quits.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(quits.isEmpty()) << boxtext();
         source = std::make_unique<rtsender>("mtcsource", "mtc");
         sink = std::make_unique<jackreceiver>("sink", "in");
         w->winRefreshmidi();
     }
     void TearDown() override {
-        closewindows();
+        programtest::TearDown();
         source.reset();
         sink.reset();
     }
@@ -98,11 +95,6 @@ protected:
         ASSERT_TRUE(waitfor([&] { return w->minopen->lit && w->moutopen->lit; }));
     }
 
-    tempappfolder folder;
-    QStringList boxes;
-    QList<int> quits;
-    Main* m = nullptr;
-    midiio* w = nullptr;
     std::unique_ptr<rtsender> source;
     std::unique_ptr<jackreceiver> sink;
 };
@@ -206,7 +198,7 @@ TEST_F(winports, sendsReachTheDeviceWhileTheOutputKeyIsLit) {
     EXPECT_EQ(sink->received(),
               (QList<QByteArray>{bytes({0xF0, 0x7F, 0x7F, 0x06, 0x02, 0xF7}),
                                  bytes({0x90, 0x3C, 0x40}), bytes({0xC0, 0x05})}));
-    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(boxes.isEmpty()) << boxtext();
 
     // With the key unlit nothing goes.
     w->moutopen->setlit(false);
