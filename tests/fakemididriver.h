@@ -7,7 +7,6 @@
 #include <QString>
 
 #include <memory>
-#include <utility>
 
 // An in-memory MIDI system for tests: the sources and destinations that the test lists, every
 // message sent, and packets handed to the input port on demand. The test keeps a shared
@@ -22,11 +21,13 @@ struct fakemidi {
     int outputerror = 0;
     int inputerror = 0;
     int connecterror = 0;
+    int routeerror = 0;
     int senderror = 0;
 
     // What the program did.
     QList<std::pair<QString, QByteArray>> sent; // destination, message
     QList<QString> connected;                   // sources connected to the input port
+    QString routed;                             // the destination our output is linked to
     int clientsmade = 0;
     int clientsalive = 0;
     QString clientname, inportname, outportname;
@@ -46,9 +47,8 @@ struct fakemidi {
             sink(packets);
     }
 
-    static midiservice::portinfo port(const QString& client, const QString& name,
-                                      QList<QString> connections = {}) {
-        return {client, name, client + QLatin1Char(':') + name, std::move(connections)};
+    static midiservice::portinfo port(const QString& client, const QString& name) {
+        return {client, name, client + QLatin1Char(':') + name};
     }
 };
 
@@ -68,6 +68,7 @@ public:
         ++m_->clientsmade;
         ++m_->clientsalive;
         m_->clientname = clientname;
+        m_->routed.clear(); // a new client's ports have no links yet
         return true;
     }
     int createoutput(const QString& portname) override {
@@ -81,17 +82,15 @@ public:
     }
     QList<midiservice::portinfo> sources() override { return m_->sources; }
     QList<midiservice::portinfo> destinations() override { return m_->destinations; }
-    std::optional<midiservice::portinfo> find(const QString& fullname) override {
-        for (const auto* list : {&m_->sources, &m_->destinations})
-            for (const auto& p : *list)
-                if (p.fullname == fullname)
-                    return p;
-        return std::nullopt;
-    }
     int connectsource(const QString& fullname) override {
         if (m_->connecterror == 0)
             m_->connected << fullname;
         return m_->connecterror;
+    }
+    int routeoutput(const QString& destination) override {
+        if (m_->routeerror == 0)
+            m_->routed = destination;
+        return m_->routeerror;
     }
     int send(const QString& destination, const QByteArray& message) override {
         if (m_->senderror == 0)

@@ -128,7 +128,8 @@ public:
     QString cfstring(const std::optional<QString>& s);
     void macoutlong(const QByteArray& message);
     void macoutshort(const QByteArray& message);
-    void macmidierror(std::int32_t kind);
+    // The error box for a failed send; `error` is the failed request's own number.
+    void macmidierror(std::int32_t kind, std::int32_t error);
     QString macgetdevicenames(const midiservice::midiendpoint& endpoint);
     bool macopenmidiin(const QString& name);
     bool macopenmidiout(const QString& name);

@@ -37,6 +37,9 @@ void midiio::macrefreshmidi() {
     if (macclient->Lasterror != 0)
         toolkit::messagebox(QStringLiteral("MidiClient MBS Init failed: ") +
                             QString::number(macclient->Lasterror));
+    // An output that stays open across the refresh stays linked: the new port is linked to it.
+    else if (moutopen->lit && maccurrentdest)
+        macoutport->ConnectDestination(*maccurrentdest);
     macsetupdestinations();
     macinport = std::make_unique<mymacmidiport>();
     macclient->CreateInputPort(QStringLiteral("inport"), *macinport);
@@ -141,13 +144,21 @@ bool midiio::macopenmidiin(const QString& name) {
 bool midiio::macopenmidiout(const QString& name) {
     const int k = lastmatch(*midiout, name);
     if (k < 0 || k >= macrealDestinations.size()) {
+        if (macoutport && maccurrentdest)
+            macoutport->DisconnectDestination();
         maccurrentdest.reset();
         midiout->setEnabled(true);
         return false;
     }
     maccurrentdest = macrealDestinations[k];
-    outputline(QStringLiteral("outport.connectSource ") +
-               QString::number(macoutport ? macoutport->Lasterror : 0));
+    // Linked now, not at the first message: a patchbay shows the route while the key is lit,
+    // and the first command leaves in the next cycle.
+    std::int32_t e = midiservice::errnoport;
+    if (macoutport) {
+        macoutport->ConnectDestination(*maccurrentdest);
+        e = macoutport->Lasterror;
+    }
+    outputline(QStringLiteral("outport.connectSource ") + QString::number(e));
     return true;
 }
 
@@ -158,6 +169,8 @@ void midiio::closemin() {
 }
 
 void midiio::closemout() {
+    if (macoutport && maccurrentdest)
+        macoutport->DisconnectDestination();
     maccurrentdest.reset();
     moutopen->setlit(false);
     midiout->setEnabled(true);
@@ -179,11 +192,13 @@ void midiio::macoutlong(const QByteArray& message) {
     request.Length = static_cast<std::int32_t>(message.size());
     request.Send();
     if (request.Lasterror != 0)
-        macmidierror(0);
+        macmidierror(0, request.Lasterror);
 }
 
-void midiio::macmidierror(std::int32_t kind) {
-    const std::int32_t e = macclient ? macclient->Lasterror : 0;
+// The failed request's number, not the client's: the client's last operation succeeded, and a
+// box reading "0" would tell the operator nothing.
+void midiio::macmidierror(std::int32_t kind, std::int32_t error) {
+    const std::int32_t e = error;
     QString text = QString::number(e);
     if (kind == 0)
         text += e == 1 ? QStringLiteral(": Output In Use") : QStringLiteral(": Output unknown");

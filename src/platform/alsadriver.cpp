@@ -172,13 +172,6 @@ QList<portinfo> alsadriver::destinations() {
     return d_->list(d_->out.get());
 }
 
-std::optional<portinfo> alsadriver::find(const QString& fullname) {
-    for (RtMidi* api : {static_cast<RtMidi*>(d_->in.get()), static_cast<RtMidi*>(d_->out.get())})
-        if (api && d_->names(*api).contains(fullname))
-            return alsaportinfo(fullname);
-    return std::nullopt;
-}
-
 int alsadriver::connectsource(const QString& fullname) {
     if (!d_->in)
         return errnoclient;
@@ -197,6 +190,37 @@ int alsadriver::connectsource(const QString& fullname) {
     return done ? 0 : errnoendpoint;
 }
 
+int alsadriver::routeoutput(const QString& destination) {
+    if (!d_->out)
+        return errnoclient;
+    if (d_->outname.isEmpty())
+        return errnoport;
+    if (destination.isEmpty()) {
+        d_->connected.clear();
+        d_->attempt([&] {
+            if (d_->out->isPortOpen())
+                d_->out->closePort();
+        });
+        return 0;
+    }
+    if (destination == d_->connected && d_->out->isPortOpen())
+        return 0;
+    const int index = d_->indexof(*d_->out, destination);
+    if (index < 0 || d_->own.contains(destination))
+        return errnoendpoint;
+    // RtMidi links its output to one destination: the new one takes the old one's place.
+    d_->connected.clear();
+    const bool moved = d_->attempt([&] {
+        if (d_->out->isPortOpen())
+            d_->out->closePort();
+        d_->out->openPort(static_cast<unsigned int>(index), d_->outname.toStdString());
+    });
+    if (!moved)
+        return errnoendpoint;
+    d_->connected = destination;
+    return 0;
+}
+
 int alsadriver::send(const QString& destination, const QByteArray& message) {
     if (!d_->out)
         return errnoclient;
@@ -204,20 +228,10 @@ int alsadriver::send(const QString& destination, const QByteArray& message) {
         return errnoport;
     if (message.isEmpty())
         return errnomessage;
-    const int index = d_->indexof(*d_->out, destination);
-    if (index < 0 || d_->own.contains(destination))
+    if (destination.isEmpty())
         return errnoendpoint;
-    if (destination != d_->connected || !d_->out->isPortOpen()) {
-        d_->connected.clear();
-        const bool moved = d_->attempt([&] {
-            if (d_->out->isPortOpen())
-                d_->out->closePort();
-            d_->out->openPort(static_cast<unsigned int>(index), d_->outname.toStdString());
-        });
-        if (!moved)
-            return errnoendpoint;
-        d_->connected = destination;
-    }
+    if (const int r = routeoutput(destination); r != 0)
+        return r;
     const bool sent = d_->attempt([&] {
         d_->out->sendMessage(reinterpret_cast<const unsigned char*>(message.constData()),
                              static_cast<size_t>(message.size()));

@@ -9,7 +9,7 @@ namespace midiservice {
 // The ALSA sequencer through RtMidi, for machines without a JACK server. RtMidi gives each
 // direction a sequencer client of its own (both named after our client), a virtual "inport"
 // and "outport" on them, and connects one port at a time: a source connected later replaces
-// the one before, and sending to another destination moves the output there.
+// the one before, and linking the output to another destination moves it there.
 class alsadriver : public driver {
 public:
     alsadriver();
@@ -22,8 +22,8 @@ public:
     int createinput(const QString& portname, packetsink sink) override;
     QList<portinfo> sources() override;
     QList<portinfo> destinations() override;
-    std::optional<portinfo> find(const QString& fullname) override;
     int connectsource(const QString& fullname) override;
+    int routeoutput(const QString& destination) override;
     int send(const QString& destination, const QByteArray& message) override;
     QString systemname() const override;
 

@@ -27,8 +27,8 @@ Q_LOGGING_CATEGORY(lcjack, "parlent.midi.jack", QtCriticalMsg)
 // Room for bursts far longer than a cycle's worth of MIDI on either side.
 constexpr std::size_t ringbytes = 1 << 16;
 
-// A connection made by send() is in the graph from the start of the cycle after the request;
-// messages wait this many of our cycles so that none goes out on the old graph.
+// A new link is in the graph from the start of the cycle after the request; a message sent
+// right after one waits this many of our cycles so that it does not go out on the old graph.
 constexpr std::uint32_t connectcycles = 3;
 
 // A received message in the input ring: its size, then its bytes.
@@ -99,8 +99,8 @@ struct jackdriver::impl {
     std::atomic<bool> lost{false};
     std::atomic<std::uint32_t> cycles{0};
     std::atomic<std::uint64_t> dropped{0};
-    QString lastsent;      // the destination of the last send
-    QString lastconnected; // the destination send() connected itself, if it still counts
+    QString routed; // the destination our output is linked to
+    QString made;   // the link to it, when we made it ourselves (not there before)
     delivery input{[this] { return takeinput(); }};
     // Last, so that it is closed (and the callbacks have stopped) before the rest goes.
     std::unique_ptr<jack_client_t, clientcloser> client;
@@ -198,14 +198,6 @@ struct jackdriver::impl {
         info.fullname = QString::fromUtf8(jack_port_name(port));
         info.client = clientpart(info.fullname);
         info.port = QString::fromUtf8(jack_port_short_name(port));
-        // Connections to our own ports are left out: they describe what the program did, not
-        // the device, and would change the port's row text whenever the program connects it.
-        if (namelist names{jack_port_get_all_connections(client.get(), port)})
-            for (const char** n = names.get(); *n; ++n) {
-                jack_port_t* other = jack_port_by_name(client.get(), *n);
-                if (!other || !jack_port_is_mine(client.get(), other))
-                    info.connections << QString::fromUtf8(*n);
-            }
         return info;
     }
 
@@ -239,6 +231,39 @@ struct jackdriver::impl {
         QDeadlineTimer deadline(1000);
         while (jack_ringbuffer_read_space(outring.get()) > 0 && usable() && !deadline.hasExpired())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    // Links the output port to destination (user-interface thread; the client is usable and
+    // the output port registered). `fresh` tells whether the link was requested just now.
+    int link(const QString& destination, bool& fresh) {
+        jack_port_t* out = outport.load();
+        jack_client_t* c = client.get();
+        fresh = false;
+        if (destination != routed) {
+            // What is queued for the old destination goes out before its link is taken down,
+            // and nothing for the new one goes out while the old one still listens.
+            waitforoutput();
+            // Only the link we made goes: one the operator made by hand stays.
+            if (!made.isEmpty())
+                jack_disconnect(c, jack_port_name(out), made.toUtf8().constData());
+            made.clear();
+            routed = destination;
+        }
+        if (destination.isEmpty())
+            return 0;
+        if (!midiport(destination, JackPortIsInput))
+            return errnoendpoint;
+        const QByteArray dest = destination.toUtf8();
+        if (jack_port_connected_to(out, dest.constData()))
+            return 0;
+        const int r = jack_connect(c, jack_port_name(out), dest.constData());
+        if (r == EEXIST)
+            return 0;
+        if (r != 0)
+            return r;
+        made = destination;
+        fresh = true;
+        return 0;
     }
 
     int registerport(std::atomic<jack_port_t*>& slot, const QString& name, unsigned long flags) {
@@ -313,15 +338,6 @@ QList<portinfo> jackdriver::destinations() {
     return d_->list(JackPortIsInput);
 }
 
-std::optional<portinfo> jackdriver::find(const QString& fullname) {
-    if (!d_->usable())
-        return std::nullopt;
-    jack_port_t* port = jack_port_by_name(d_->client.get(), fullname.toUtf8().constData());
-    if (!port)
-        return std::nullopt;
-    return d_->describe(port);
-}
-
 int jackdriver::connectsource(const QString& fullname) {
     if (!d_->usable())
         return errnoclient;
@@ -334,38 +350,33 @@ int jackdriver::connectsource(const QString& fullname) {
     return r == EEXIST ? 0 : r;
 }
 
+int jackdriver::routeoutput(const QString& destination) {
+    if (!d_->usable())
+        return errnoclient;
+    if (!d_->outport.load())
+        return errnoport;
+    bool fresh = false;
+    return d_->link(destination, fresh);
+}
+
 int jackdriver::send(const QString& destination, const QByteArray& message) {
     if (!d_->usable())
         return errnoclient;
-    jack_port_t* out = d_->outport.load();
-    if (!out)
+    if (!d_->outport.load())
         return errnoport;
     if (message.isEmpty())
         return errnomessage;
-    if (!d_->midiport(destination, JackPortIsInput))
+    if (destination.isEmpty())
         return errnoendpoint;
-    jack_client_t* c = d_->client.get();
-    const QByteArray dest = destination.toUtf8();
-
-    if (destination != d_->lastsent) {
-        // What is queued for the old destination goes out before its connection is taken
-        // down, and nothing for the new one goes out while the old one still listens.
-        d_->waitforoutput();
-        // Moving to another destination takes down only the connection we made ourselves;
-        // connections the operator made by hand stay.
-        if (!d_->lastconnected.isEmpty())
-            jack_disconnect(c, jack_port_name(out), d_->lastconnected.toUtf8().constData());
-        d_->lastconnected.clear();
-        d_->lastsent = destination;
-    }
+    // The output is normally linked when it opens; this links it when it was not (a refresh
+    // made a new client, or the destination came back) and holds the message back until the
+    // new link is in the graph.
+    bool fresh = false;
+    if (const int r = d_->link(destination, fresh); r != 0)
+        return r;
     std::uint32_t notbefore = d_->cycles.load(std::memory_order_acquire);
-    if (!jack_port_connected_to(out, dest.constData())) {
-        const int r = jack_connect(c, jack_port_name(out), dest.constData());
-        if (r != 0 && r != EEXIST)
-            return r;
-        d_->lastconnected = destination;
+    if (fresh)
         notbefore += connectcycles;
-    }
 
     outheader h{static_cast<std::uint32_t>(message.size()), notbefore};
     if (jack_ringbuffer_write_space(d_->outring.get()) < sizeof h + h.size)

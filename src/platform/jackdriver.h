@@ -29,8 +29,8 @@ public:
     int createinput(const QString& portname, packetsink sink) override;
     QList<portinfo> sources() override;
     QList<portinfo> destinations() override;
-    std::optional<portinfo> find(const QString& fullname) override;
     int connectsource(const QString& fullname) override;
+    int routeoutput(const QString& destination) override;
     int send(const QString& destination, const QByteArray& message) override;
     QString systemname() const override;
 

@@ -7,20 +7,18 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 
 // The seam under the MIDI classes: one client of the machine's MIDI system with one input and
 // one output port. The program's classes (midiservice.h) sit on it; the real drivers speak to
 // JACK or the ALSA sequencer, and tests put an in-memory driver in their place.
 namespace midiservice {
 
-// A port of another client, as the driver lists it.
+// A port of another client, as the driver lists it. Only the port itself: its live connections
+// change while a show runs and say nothing about which port it is.
 struct portinfo {
     QString client;   // the client's name, without numbers that change from run to run
     QString port;     // the port's name, likewise
     QString fullname; // the driver's address of the port, unique while it exists
-    // Full names of the ports it is connected to, where known, but for our own ports.
-    QList<QString> connections;
 };
 
 // Called on the user-interface thread with the messages that arrived together, in order.
@@ -37,11 +35,14 @@ public:
     // The ports that can be received from and sent to; never our own.
     virtual QList<portinfo> sources() = 0;
     virtual QList<portinfo> destinations() = 0;
-    // Any port by its full name, ours included; nothing when it does not exist (now).
-    virtual std::optional<portinfo> find(const QString& fullname) = 0;
     // Connects a source to our input port. 0, or an error number.
     virtual int connectsource(const QString& fullname) = 0;
-    // Sends one whole message from our output port to a destination. 0, or an error number.
+    // Links our output port to a destination, and takes down the link it made to the one
+    // before; an empty name only takes the link down. A link that was there before (made by
+    // hand in a patchbay) is never taken down. 0, or an error number.
+    virtual int routeoutput(const QString& destination) = 0;
+    // Sends one whole message from our output port to a destination, linking it first when it
+    // is not linked. 0, or an error number.
     virtual int send(const QString& destination, const QByteArray& message) = 0;
     // Which MIDI system the client lives on ("JACK", "ALSA", "test").
     virtual QString systemname() const = 0;

@@ -1,48 +1,10 @@
 #include "platform/midiservice.h"
 
-#include <QHash>
-
 #include <algorithm>
-#include <mutex>
 
 namespace midiservice {
 
 namespace {
-
-// IDs are handed out by full name on first sight and kept for the life of the process, so an
-// ID read from one port's connections still finds the other port after a refresh.
-class idregistry {
-public:
-    std::uint32_t idfor(const QString& fullname) {
-        std::lock_guard<std::mutex> g(lock_);
-        auto it = ids_.constFind(fullname);
-        if (it != ids_.constEnd())
-            return it.value();
-        if (++next_ == 0)
-            ++next_;
-        ids_.insert(fullname, next_);
-        names_.insert(next_, fullname);
-        return next_;
-    }
-    std::optional<QString> namefor(std::uint32_t id) {
-        std::lock_guard<std::mutex> g(lock_);
-        auto it = names_.constFind(id);
-        if (it == names_.constEnd())
-            return std::nullopt;
-        return it.value();
-    }
-
-private:
-    std::mutex lock_;
-    QHash<QString, std::uint32_t> ids_;
-    QHash<std::uint32_t, QString> names_;
-    std::uint32_t next_ = 0;
-};
-
-idregistry& registry() {
-    static idregistry r;
-    return r;
-}
 
 // The driver of the client that is alive now; the one client owns it.
 std::weak_ptr<driver>& livedriver() {
@@ -71,15 +33,10 @@ std::optional<QString> midiobject::StringProperty(propertykey key) const {
     return text;
 }
 
-std::optional<QByteArray> midiobject::BinaryProperty(propertykey key) const {
-    if (key != propertykey::connectionuniqueid || !info_ || info_->connections.isEmpty())
-        return std::nullopt;
-    QByteArray data;
-    for (const QString& connection : info_->connections) {
-        const std::uint32_t id = registry().idfor(connection);
-        data.append(reinterpret_cast<const char*>(&id), sizeof id);
-    }
-    return data;
+// No port of these MIDI systems has connection IDs: a port's live connections are not a device
+// patched to it.
+std::optional<QByteArray> midiobject::BinaryProperty(propertykey) const {
+    return std::nullopt;
 }
 
 midiendpoint::midiendpoint(portinfo info) {
@@ -88,10 +45,6 @@ midiendpoint::midiendpoint(portinfo info) {
 
 QString midiendpoint::fullname() const {
     return info_ ? info_->fullname : QString();
-}
-
-std::uint32_t midiendpoint::uniqueid() const {
-    return registry().idfor(fullname());
 }
 
 bool midipacketlist::FillList(const QList<midipacket>& packets) {
@@ -116,6 +69,24 @@ void midiport::ConnectSource(const midiendpoint& source) {
         Lasterror = errnoclient;
     else
         Lasterror = d->connectsource(source.fullname());
+}
+
+void midiport::ConnectDestination(const midiendpoint& destination) {
+    const std::shared_ptr<driver> d = driver_.lock();
+    if (input_ || !d)
+        Lasterror = d ? errnoport : errnoclient;
+    else if (destination.fullname().isEmpty())
+        Lasterror = errnoendpoint;
+    else
+        Lasterror = d->routeoutput(destination.fullname());
+}
+
+void midiport::DisconnectDestination() {
+    const std::shared_ptr<driver> d = driver_.lock();
+    if (input_ || !d)
+        Lasterror = d ? errnoport : errnoclient;
+    else
+        Lasterror = d->routeoutput(QString());
 }
 
 void midiport::Event_Read(const midiendpoint*, const midipacketlist&) {}
@@ -149,7 +120,7 @@ void midiclient::CreateOutputPort(const QString& name, midiport& port) {
         return;
     port.driver_ = driver_;
     port.input_ = false;
-    port.info_ = portinfo{QString(), name, QString(), {}};
+    port.info_ = portinfo{QString(), name, QString()};
 }
 
 void midiclient::CreateInputPort(const QString& name, midiport& port) {
@@ -176,7 +147,7 @@ void midiclient::CreateInputPort(const QString& name, midiport& port) {
         return;
     port.driver_ = driver_;
     port.input_ = true;
-    port.info_ = portinfo{QString(), name, QString(), {}};
+    port.info_ = portinfo{QString(), name, QString()};
 }
 
 int midiclient::NumberOfSources() {
@@ -201,14 +172,8 @@ std::shared_ptr<midiendpoint> midiclient::GetDestination(int i) {
     return std::make_shared<midiendpoint>(destinations_.at(i));
 }
 
-std::shared_ptr<midiendpoint> midiclient::FindObjectByUniqueID(std::uint32_t id) {
-    const std::optional<QString> name = registry().namefor(id);
-    if (!name || !driver_)
-        return nullptr;
-    std::optional<portinfo> info = driver_->find(*name);
-    if (!info)
-        return nullptr;
-    return std::make_shared<midiendpoint>(std::move(*info));
+std::shared_ptr<midiendpoint> midiclient::FindObjectByUniqueID(std::uint32_t) {
+    return nullptr;
 }
 
 void midiclient::Send(midiport& port, const midiendpoint* destination, const midipacketlist& list) {

@@ -31,7 +31,7 @@ public:
     virtual ~midiobject() = default;
     // Absent: nothing.
     virtual std::optional<QString> StringProperty(propertykey key) const;
-    // Absent: nothing. Connection IDs are 32-bit values in the machine's byte order.
+    // Absent: nothing. No port carries connection IDs here.
     virtual std::optional<QByteArray> BinaryProperty(propertykey key) const;
     std::int32_t Lasterror = 0;
 
@@ -44,8 +44,6 @@ class midiendpoint : public midiobject {
 public:
     explicit midiendpoint(portinfo info);
     QString fullname() const;
-    // A process-wide ID for this port's full name; never 0.
-    std::uint32_t uniqueid() const;
 };
 
 struct midipacket {
@@ -75,6 +73,11 @@ public:
     midiport& operator=(const midiport&) = delete;
     // Connects a source to this input port; Lasterror tells the outcome.
     void ConnectSource(const midiendpoint& source);
+    // Links this output port to the one destination it sends to, taking down the link it made
+    // to the one before; a link made by hand stays. Lasterror tells the outcome.
+    void ConnectDestination(const midiendpoint& destination);
+    // Takes down the link ConnectDestination made.
+    void DisconnectDestination();
     // On the user-interface thread, one packet list at a time, in arrival order.
     virtual void Event_Read(const midiendpoint* source, const midipacketlist& list);
 
@@ -106,7 +109,7 @@ public:
     std::shared_ptr<midiendpoint> GetSource(int i);
     int NumberOfDestinations();
     std::shared_ptr<midiendpoint> GetDestination(int i);
-    // Nothing when no port has this ID now.
+    // Nothing: no port has an ID here.
     std::shared_ptr<midiendpoint> FindObjectByUniqueID(std::uint32_t id);
 
     // Sends every packet of the list to the destination from the port.

@@ -6,6 +6,7 @@
 #include "fakemididriver.h"
 #include "keypaddriver.h"
 #include "midi/midiio.h"
+#include "midi/midilog.h"
 #include "midi/midisr.h"
 #include "testutil.h"
 
@@ -112,6 +113,26 @@ TEST_F(locatekey, confirmed) {
             EXPECT_EQ(m->pozfrms, 12345) << "without test mode the device reports the position";
         }
     }
+}
+
+// With the output closed a confirmed Locate still takes its target and shows the message in the
+// output log while the ports window is shown, but sends nothing.
+TEST_F(locatekey, confirmedWhileTheOutputIsClosed) {
+    midiio* w = midiio::existing();
+    ASSERT_TRUE(w->moutopen->lit);
+    QTest::mouseClick(w->moutopen, Qt::LeftButton);
+    ASSERT_FALSE(w->moutopen->lit);
+    w->show();
+    onkeypad([](keybd& k) {
+        QTest::mouseClick(k.BevelButton4, Qt::LeftButton);
+        type(k, "10203024");
+        confirm(k);
+    });
+    QTest::mouseClick(m->klocate, Qt::LeftButton);
+    EXPECT_EQ(midisr::lastlocate, QStringLiteral("10:20:30:24"));
+    EXPECT_TRUE(midi->sent.isEmpty());
+    EXPECT_EQ(w->logout->row(0),
+              QStringLiteral("Output: Long Data F0 7F 7F 06 44 06 01 2A 14 1E 18 00 F7 "));
 }
 
 } // namespace

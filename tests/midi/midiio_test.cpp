@@ -89,24 +89,29 @@ TEST_F(portswindow, startUpListsPortsAndReopensTheSavedOnesHidden) {
     EXPECT_EQ(midi->clientsalive, 1);
 }
 
+// A row names the port itself, also on the input side; of equal rows an open takes the last.
 TEST_F(portswindow, rowTextsAndTheLastOfEqualRows) {
-    midi->destinations = {
+    const QList<midiservice::portinfo> ports = {
         fakemidi::port(QString(), QStringLiteral("bare")),
-        fakemidi::port(QStringLiteral("sync"), QStringLiteral("mmc in"),
-                       {QStringLiteral("nowhere:gone"), QStringLiteral("deck:play"),
-                        QStringLiteral("deck:rec")}),
         fakemidi::port(QStringLiteral("deck"), QStringLiteral("play")),
-        fakemidi::port(QStringLiteral("deck"), QStringLiteral("rec")),
         fakemidi::port(QStringLiteral("twin"), QStringLiteral("in")),
         fakemidi::port(QStringLiteral("TWIN"), QStringLiteral("IN")),
     };
-    midi->destinations[5].fullname = QStringLiteral("TWIN:IN#2");
-    start({{QStringLiteral("midiout"), QStringLiteral("twin:in")}});
-    EXPECT_EQ(w->midiout->itemText(0), QStringLiteral(":bare"));
-    // Only the first connected device that exists is named.
-    EXPECT_EQ(w->midiout->itemText(1), QStringLiteral("sync:mmc in:play"));
-    EXPECT_EQ(w->midiout->itemText(2), QStringLiteral("deck:play"));
-    EXPECT_EQ(w->maccurrentdest->fullname(), QStringLiteral("TWIN:IN#2"));
+    midi->destinations = ports;
+    midi->sources = ports;
+    midi->destinations[3].fullname = QStringLiteral("TWIN:IN#out");
+    midi->sources[3].fullname = QStringLiteral("TWIN:IN#in");
+    start({{QStringLiteral("midiout"), QStringLiteral("twin:in")},
+           {QStringLiteral("midiin"), QStringLiteral("Twin:In")}});
+    for (const QComboBox* popup : {w->midiout, w->midiin}) {
+        EXPECT_EQ(popup->itemText(0), QStringLiteral(":bare"));
+        EXPECT_EQ(popup->itemText(1), QStringLiteral("deck:play"));
+        EXPECT_EQ(popup->itemText(3), QStringLiteral("TWIN:IN"));
+    }
+    EXPECT_EQ(w->maccurrentdest->fullname(), QStringLiteral("TWIN:IN#out"));
+    EXPECT_EQ(w->maccurrentsource->fullname(), QStringLiteral("TWIN:IN#in"));
+    EXPECT_EQ(midi->connected, QList<QString>{QStringLiteral("TWIN:IN#in")});
+    EXPECT_EQ(midi->routed, QStringLiteral("TWIN:IN#out"));
 }
 
 TEST_F(portswindow, keysOpenCloseAndStore) {
@@ -122,13 +127,48 @@ TEST_F(portswindow, keysOpenCloseAndStore) {
     // Closing stores nothing: the next start reopens the same input.
     EXPECT_EQ(config::getstring(QStringLiteral("midiin")), QStringLiteral("keys:out"));
 
+    // An open output is linked to its destination at once, before anything is sent; closing
+    // takes the link down, and the next open links the next one.
     w->midiout->setCurrentIndex(0);
     QTest::mouseClick(w->moutopen, Qt::LeftButton);
     EXPECT_TRUE(w->moutopen->lit);
     EXPECT_EQ(config::getstring(QStringLiteral("midiout")), QStringLiteral("sync:mmc in"));
+    EXPECT_EQ(midi->routed, QStringLiteral("sync:mmc in"));
+    EXPECT_TRUE(midi->sent.isEmpty());
     QTest::mouseClick(w->moutopen, Qt::LeftButton);
     EXPECT_FALSE(w->moutopen->lit);
     EXPECT_EQ(w->maccurrentdest, nullptr);
+    EXPECT_EQ(midi->routed, QString());
+    w->midiout->setCurrentIndex(1);
+    QTest::mouseClick(w->moutopen, Qt::LeftButton);
+    EXPECT_EQ(midi->routed, QStringLiteral("synth:in"));
+
+    // A link that cannot be made is logged with its number; the output still counts as open.
+    QTest::mouseClick(w->moutopen, Qt::LeftButton);
+    midi->routeerror = -9;
+    QTest::mouseClick(w->moutopen, Qt::LeftButton);
+    EXPECT_TRUE(w->moutopen->lit);
+    EXPECT_EQ(w->logout->row(0), QStringLiteral("outport.connectSource -9"));
+}
+
+// Closing the input stores nothing, so a restart opens the same input again; the saved output
+// comes back linked, with nothing sent on it.
+TEST_F(portswindow, aRestartReopensAClosedInputAndLinksTheOutput) {
+    start({{QStringLiteral("midiin"), QStringLiteral("keys:out")},
+           {QStringLiteral("midiout"), QStringLiteral("synth:in")}});
+    ASSERT_TRUE(w->minopen->lit);
+    QTest::mouseClick(w->minopen, Qt::LeftButton);
+    ASSERT_FALSE(w->minopen->lit);
+    closewindows();
+    midi->connected.clear();
+    m = Main::instance();
+    w = midiio::existing();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->minopen->lit);
+    EXPECT_EQ(midi->connected, QList<QString>{QStringLiteral("keys:out")});
+    EXPECT_TRUE(w->moutopen->lit);
+    EXPECT_EQ(midi->routed, QStringLiteral("synth:in"));
+    EXPECT_TRUE(midi->sent.isEmpty());
 }
 
 TEST_F(portswindow, keysWithoutRowsAsk) {
@@ -162,13 +202,41 @@ TEST_F(portswindow, sentMessagesAreLoggedOnlyWhileShown) {
     EXPECT_EQ(midi->sent[0].second, bytes({0xF0, 0x7F, 0x7F, 0x06, 0x02, 0xF7}));
 }
 
+// The box shows the failed send's own number.
 TEST_F(portswindow, failedSendShowsTheErrorAndKeepsTheOutputOpen) {
     start({{QStringLiteral("midiout"), QStringLiteral("synth:in")}});
     midi->senderror = 7;
     midisr::midicmd1(1);
-    ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes[0].endsWith(QStringLiteral(": Output unknown"))) << boxes[0].toStdString();
+    midi->senderror = 1;
+    midisr::midicmd1(3);
+    EXPECT_EQ(boxes, (QStringList{QStringLiteral("7: Output unknown"),
+                                  QStringLiteral("1: Output In Use")}));
     EXPECT_TRUE(w->moutopen->lit);
+}
+
+// The short path: logged while shown, sent while the output is open; a packet list that cannot
+// be built is reported and the send is still tried.
+TEST_F(portswindow, shortMessages) {
+    start({{QStringLiteral("midiout"), QStringLiteral("synth:in")}});
+    const QByteArray noteon = bytes({0x90, 0x3C, 0x40});
+    w->outshort(noteon);
+    EXPECT_EQ(w->logout->row(0), QStringLiteral("outport.connectSource 0"));
+    w->show();
+    w->outshort(noteon);
+    EXPECT_EQ(w->logout->row(0), QStringLiteral("Output: Short Data 90 3C 40 "));
+    ASSERT_EQ(midi->messages(), (QList<QByteArray>{noteon, noteon}));
+    EXPECT_EQ(midi->sent[0].first, QStringLiteral("synth:in"));
+    EXPECT_TRUE(boxes.isEmpty()) << boxtext();
+
+    w->outshort(QByteArray());
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("packs bad")});
+    EXPECT_EQ(w->logout->row(0), QStringLiteral("Output: Short Data "));
+    EXPECT_EQ(midi->sent.size(), 2);
+
+    QTest::mouseClick(w->moutopen, Qt::LeftButton);
+    w->outshort(noteon);
+    EXPECT_EQ(midi->sent.size(), 2);
+    EXPECT_EQ(w->logout->row(0), QStringLiteral("Output: Short Data 90 3C 40 "));
 }
 
 TEST_F(portswindow, timecodeSourceChoices) {
@@ -246,7 +314,8 @@ TEST_F(portswindow, refreshKeepsKeysAndMakesOneNewClient) {
     EXPECT_FALSE(w->midiin->isEnabled());
     // The new input port is connected to nothing until the input is opened again.
     EXPECT_EQ(midi->connected.size(), 1);
-    // The remembered output still sends.
+    // The open output's new port is linked to the remembered destination, which still sends.
+    EXPECT_EQ(midi->routed, QStringLiteral("synth:in"));
     midisr::midicmd1(1);
     ASSERT_EQ(midi->sent.size(), 1);
     EXPECT_EQ(midi->sent[0].first, QStringLiteral("synth:in"));

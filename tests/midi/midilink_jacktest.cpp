@@ -50,6 +50,24 @@ protected:
         dump.waitForFinished();
     }
 
+    // What a port is connected to, as jack_lsp lists it, in order and joined by ", ".
+    static std::string connectionsof(const QString& port) {
+        QProcess lsp;
+        lsp.start(QStringLiteral("jack_lsp"), {QStringLiteral("-c"), port});
+        lsp.waitForFinished();
+        QStringList result;
+        for (const QString& line : QString::fromUtf8(lsp.readAllStandardOutput()).split('\n'))
+            if (line.startsWith(QLatin1Char(' ')))
+                result << line.trimmed();
+        result.sort();
+        return result.join(QStringLiteral(", ")).toStdString();
+    }
+
+    static int jackconnect(const char* from, const char* to) {
+        return QProcess::execute(QStringLiteral("jack_connect"),
+                                 {QString::fromUtf8(from), QString::fromUtf8(to)});
+    }
+
     static QStringList jackports() {
         QProcess lsp;
         lsp.start(QStringLiteral("jack_lsp"), {});
@@ -218,20 +236,50 @@ TEST_F(midilink, locateKeySendsItsTarget) {
     delete keybd::existing();
 }
 
-// A row names the device its port is connected to, never our own ports: the saved text of an
-// opened input still finds it after a refresh.
-TEST_F(midilink, rowsNameConnectedDevicesButNotOurPorts) {
-    start({{QStringLiteral("midiin"), QStringLiteral("mtcsource:mtc")}});
-    ASSERT_TRUE(w->minopen->lit);
-    QTest::mouseClick(w->krefresk, Qt::LeftButton);
-    EXPECT_GE(w->midiin->findText(QStringLiteral("mtcsource:mtc")), 0);
-    QProcess::execute(QStringLiteral("jack_connect"),
-                      {QStringLiteral("mtcsource:mtc"), QStringLiteral("capture:input")});
-    QTest::mouseClick(w->krefresk, Qt::LeftButton);
-    EXPECT_GE(w->midiin->findText(QStringLiteral("mtcsource:mtc:input")), 0);
-    EXPECT_GE(w->midiout->findText(QStringLiteral("capture:input:mtc")), 0);
-    for (int i = 0; i < w->midiout->count(); ++i)
-        EXPECT_FALSE(w->midiout->itemText(i).startsWith(QStringLiteral("CoreMIDI:")));
+// A source that also feeds another program and a destination that another program also feeds
+// are still listed by their own names, so a restart finds both saved ports; the output is linked
+// from the start, before anything is sent on it.
+TEST_F(midilink, savedPortsReopenWhateverElseTheyAreConnectedTo) {
+    jackreceiver video("video", "mtc in");
+    rtsender clock("other", "clock");
+    ASSERT_EQ(jackconnect("mtcsource:mtc", "video:mtc in"), 0);
+    ASSERT_EQ(jackconnect("other:clock", "capture:input"), 0);
+    const QList<std::pair<QString, QString>> saved = {
+        {QStringLiteral("midiout"), QStringLiteral("capture:input")},
+        {QStringLiteral("midiin"), QStringLiteral("mtcsource:mtc")}};
+    start(saved);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first start" : "restart");
+        EXPECT_TRUE(w->moutopen->lit);
+        EXPECT_TRUE(w->minopen->lit);
+        EXPECT_TRUE(boxes.isEmpty()) << boxtext();
+        EXPECT_GE(w->midiin->findText(QStringLiteral("mtcsource:mtc")), 0);
+        EXPECT_GE(w->midiout->findText(QStringLiteral("capture:input")), 0);
+        for (const QComboBox* popup : {w->midiin, w->midiout})
+            for (int i = 0; i < popup->count(); ++i) {
+                EXPECT_EQ(popup->itemText(i).count(QLatin1Char(':')), 1)
+                    << popup->itemText(i).toStdString();
+                EXPECT_FALSE(popup->itemText(i).startsWith(QStringLiteral("CoreMIDI:")));
+            }
+        EXPECT_EQ(connectionsof(QStringLiteral("CoreMIDI:outport")), "capture:input");
+        EXPECT_EQ(connectionsof(QStringLiteral("CoreMIDI:inport")), "mtcsource:mtc");
+        if (round == 0) {
+            closewindows();
+            m = Main::instance();
+            w = midiio::existing();
+            ASSERT_NE(w, nullptr);
+        }
+    }
+    // Nothing went out on the link; the first command does.
+    QTest::qWait(50);
+    EXPECT_TRUE(captured().isEmpty());
+    QTest::mouseClick(m->kcmd[0], Qt::LeftButton);
+    ASSERT_TRUE(awaitcaptured([](const QList<QByteArray>& c) { return !c.isEmpty(); }));
+    EXPECT_EQ(captured(), QList<QByteArray>{bytes({0xF0, 0x7F, 0x7F, 0x06, 0x01, 0xF7})});
+    // Closing the output takes our link down and leaves the other program's.
+    QTest::mouseClick(w->moutopen, Qt::LeftButton);
+    EXPECT_EQ(connectionsof(QStringLiteral("CoreMIDI:outport")), "");
+    EXPECT_EQ(connectionsof(QStringLiteral("capture:input")), "other:clock");
 }
 
 TEST_F(midilink, portsThatVanishWhileOpen) {

@@ -15,7 +15,6 @@
 #include <jack/jack.h>
 
 #include <atomic>
-#include <cstring>
 
 using namespace midiservice;
 
@@ -147,7 +146,6 @@ TEST_F(jackmidi, OneClientWithBothPortsListsOnlyOtherClientsPorts) {
     ours.sort();
     EXPECT_EQ(ours, (QStringList{"CoreMIDI:inport", "CoreMIDI:outport"}));
 
-    // Our own connection to the source is not one of its connections.
     us.in.ConnectSource(*us.source(QStringLiteral("sync:mtc out")));
     ASSERT_EQ(us.in.Lasterror, 0);
 
@@ -158,16 +156,46 @@ TEST_F(jackmidi, OneClientWithBothPortsListsOnlyOtherClientsPorts) {
     ASSERT_EQ(us.client->NumberOfDestinations(), 1);
     EXPECT_EQ(us.client->GetDestination(0)->fullname(), QStringLiteral("deck:remote in"));
 
-    // The source's connection leads to the device it is patched to.
-    const auto ids = source->BinaryProperty(propertykey::connectionuniqueid);
-    ASSERT_TRUE(ids.has_value());
-    ASSERT_EQ(ids->size(), 4);
-    std::uint32_t id = 0;
-    std::memcpy(&id, ids->constData(), sizeof id);
-    const auto device = us.client->FindObjectByUniqueID(id);
-    ASSERT_NE(device, nullptr);
-    EXPECT_EQ(device->StringProperty(propertykey::name), QStringLiteral("remote in"));
-    EXPECT_EQ(device->StringProperty(propertykey::model), QStringLiteral("deck"));
+    // Live connections (ours, or the source's to the deck) are no device patched to a port.
+    EXPECT_EQ(source->BinaryProperty(propertykey::connectionuniqueid), std::nullopt);
+}
+
+// The output is linked to the one destination it sends to; links made by hand, also one to a
+// destination the output is linked to later, are never taken down.
+TEST_F(jackmidi, TheOutputIsLinkedToItsDestinationAndHandMadeLinksStay) {
+    jackreceiver deck("deck", "remote in");
+    jackreceiver spare("spare", "remote in");
+    jackreceiver monitor("monitor", "in");
+    rawpeer patchbay("patchbay");
+    ourclient us;
+    const auto toDeck = us.destination(QStringLiteral("deck:remote in"));
+    const auto toSpare = us.destination(QStringLiteral("spare:remote in"));
+    ASSERT_TRUE(toDeck && toSpare);
+    ASSERT_EQ(patchbay.connect("CoreMIDI:outport", "monitor:in"), 0);
+    ASSERT_EQ(patchbay.connect("CoreMIDI:outport", "spare:remote in"), 0);
+    const auto links = [&] {
+        QStringList l = patchbay.connections(QStringLiteral("CoreMIDI:outport"));
+        l.sort();
+        return l;
+    };
+
+    us.out.ConnectDestination(*toDeck);
+    EXPECT_EQ(us.out.Lasterror, 0);
+    EXPECT_EQ(links(), (QStringList{"deck:remote in", "monitor:in", "spare:remote in"}));
+    us.out.ConnectDestination(*toSpare);
+    EXPECT_EQ(links(), (QStringList{"monitor:in", "spare:remote in"}));
+    us.out.ConnectDestination(*toDeck);
+    us.out.DisconnectDestination();
+    EXPECT_EQ(us.out.Lasterror, 0);
+    EXPECT_EQ(links(), (QStringList{"monitor:in", "spare:remote in"}));
+    // Nothing was sent on any of them.
+    QTest::qWait(50);
+    EXPECT_TRUE(deck.received().isEmpty() && spare.received().isEmpty());
+    EXPECT_TRUE(monitor.received().isEmpty());
+
+    // An input port has no destination.
+    us.in.ConnectDestination(*toDeck);
+    EXPECT_EQ(us.in.Lasterror, errnoport);
 }
 
 TEST_F(jackmidi, ReceivesWholeMessagesInOrderOnTheGuiThread) {
@@ -273,7 +301,6 @@ TEST_F(jackmidi, VanishedPeersGiveErrorsAndNoCrash) {
     us.in.ConnectSource(*source);
     ASSERT_EQ(us.in.Lasterror, 0);
     ASSERT_EQ(sendsysex(bytes({0xF0, 0x7F, 0x7F, 0x06, 0x02, 0xF7}), dest.get()), 0);
-    const std::uint32_t deckid = dest->uniqueid();
 
     // While sending and receiving, both peers go away.
     for (int i = 0; i < 20; ++i)
@@ -285,13 +312,13 @@ TEST_F(jackmidi, VanishedPeersGiveErrorsAndNoCrash) {
     EXPECT_EQ(sendsysex(bytes({0xF0, 0x7F, 0x7F, 0x06, 0x01, 0xF7}), dest.get()), errnoendpoint);
     us.in.ConnectSource(*source);
     EXPECT_EQ(us.in.Lasterror, errnoendpoint);
-    EXPECT_EQ(us.client->FindObjectByUniqueID(deckid), nullptr);
+    us.out.ConnectDestination(*dest);
+    EXPECT_EQ(us.out.Lasterror, errnoendpoint);
     EXPECT_EQ(us.client->NumberOfSources(), 0);
     EXPECT_EQ(us.client->NumberOfDestinations(), 0);
 
     // A peer that comes back under the same name is the same endpoint to the program.
     jackreceiver again("deck", "remote in");
-    EXPECT_NE(us.client->FindObjectByUniqueID(deckid), nullptr);
     EXPECT_EQ(sendsysex(bytes({0xF0, 0x7F, 0x7F, 0x06, 0x03, 0xF7}), dest.get()), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !again.received().isEmpty(); }, patience));
 }
@@ -332,7 +359,6 @@ TEST_F(jackmidi, ServerKilledUnderTheClientThenRestarted) {
         QTest::qWaitFor([&] { return sendsysex(stop, source.get()) == errnoclient; }, patience));
     EXPECT_EQ(us->client->NumberOfSources(), 0);
     EXPECT_EQ(us->client->NumberOfDestinations(), 0);
-    EXPECT_EQ(us->client->FindObjectByUniqueID(source->uniqueid()), nullptr);
     us->in.ConnectSource(*source);
     EXPECT_EQ(us->in.Lasterror, errnoclient);
 

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -40,15 +39,9 @@ protected:
     }
 };
 
-std::uint32_t idat(const QByteArray& data, int i) {
-    std::uint32_t id = 0;
-    std::memcpy(&id, data.constData() + 4 * i, sizeof id);
-    return id;
-}
-
 } // namespace
 
-TEST_F(midiservicetest, EndpointsCarryNamesModelsAndStableIds) {
+TEST_F(midiservicetest, EndpointsCarryNamesAndModelsButNoConnectionIds) {
     m->sources = {fakemidi::port("synchroniser", "timecode out"), fakemidi::port("", "bare")};
     auto client = makeclient();
     ASSERT_EQ(client->NumberOfSources(), 2);
@@ -57,38 +50,36 @@ TEST_F(midiservicetest, EndpointsCarryNamesModelsAndStableIds) {
     EXPECT_EQ(first->StringProperty(propertykey::model), QStringLiteral("synchroniser"));
     EXPECT_EQ(client->GetSource(1)->StringProperty(propertykey::model), std::nullopt);
     EXPECT_EQ(client->GetSource(2), nullptr);
-
-    // One ID per full name, whichever object asks, and never 0.
-    EXPECT_NE(first->uniqueid(), 0u);
-    EXPECT_EQ(first->uniqueid(), client->GetSource(0)->uniqueid());
-    EXPECT_EQ(first->uniqueid(),
-              midiendpoint(fakemidi::port("synchroniser", "timecode out")).uniqueid());
-    EXPECT_NE(first->uniqueid(), client->GetSource(1)->uniqueid());
+    // A port's live connections are not a device patched to it.
+    EXPECT_EQ(first->BinaryProperty(propertykey::connectionuniqueid), std::nullopt);
 }
 
-TEST_F(midiservicetest, ConnectionIdsFindTheConnectedPortWhileItExists) {
-    const auto device = fakemidi::port("deck", "remote in");
-    const auto other = fakemidi::port("deck", "monitor in");
-    m->destinations = {device, other};
-    m->sources = {fakemidi::port("synchroniser", "out", {device.fullname, other.fullname}),
-                  fakemidi::port("synchroniser", "spare")};
+TEST_F(midiservicetest, OnlyAnOutputPortOnALiveClientIsLinkedToADestination) {
+    m->destinations = {fakemidi::port("deck", "remote in")};
     auto client = makeclient();
-    ASSERT_EQ(client->NumberOfSources(), 2);
+    client->NumberOfDestinations();
+    const auto dest = client->GetDestination(0);
+    midiport out;
+    recordingport in;
+    client->CreateOutputPort(QStringLiteral("outport"), out);
+    client->CreateInputPort(QStringLiteral("inport"), in);
 
-    const auto data = client->GetSource(0)->BinaryProperty(propertykey::connectionuniqueid);
-    ASSERT_TRUE(data.has_value());
-    ASSERT_EQ(data->size(), 8);
-    EXPECT_EQ(idat(*data, 0), midiendpoint(device).uniqueid());
-    EXPECT_EQ(idat(*data, 1), midiendpoint(other).uniqueid());
-    EXPECT_FALSE(client->GetSource(1)->BinaryProperty(propertykey::connectionuniqueid));
+    out.ConnectDestination(*dest);
+    EXPECT_EQ(out.Lasterror, 0);
+    EXPECT_EQ(m->routed, QStringLiteral("deck:remote in"));
+    in.ConnectDestination(*dest);
+    EXPECT_EQ(in.Lasterror, errnoport);
+    out.DisconnectDestination();
+    EXPECT_EQ(out.Lasterror, 0);
+    EXPECT_EQ(m->routed, QString());
 
-    const auto found = client->FindObjectByUniqueID(idat(*data, 0));
-    ASSERT_NE(found, nullptr);
-    EXPECT_EQ(found->StringProperty(propertykey::name), QStringLiteral("remote in"));
-
-    m->destinations.removeFirst();
-    EXPECT_EQ(client->FindObjectByUniqueID(idat(*data, 0)), nullptr);
-    EXPECT_EQ(client->FindObjectByUniqueID(0x7fffffff), nullptr);
+    m->routeerror = 5;
+    out.ConnectDestination(*dest);
+    EXPECT_EQ(out.Lasterror, 5);
+    m->routeerror = 0;
+    client.reset();
+    out.ConnectDestination(*dest);
+    EXPECT_EQ(out.Lasterror, errnoclient);
 }
 
 TEST_F(midiservicetest, NoClientGivesHandleZeroAndErrors) {
