@@ -143,11 +143,12 @@ TEST_F(threadwindow, closingTheWindowStopsThePollingThreadBeforeItReturns) {
 }
 
 TEST_F(threadwindow, releasingTheWindowStopsThePollingThreadBeforeItsMembersGo) {
-    std::optional<bool> runningatrelease;
+    // Shared: a failed assertion leaves the release to the fixture, after this body.
+    const auto runningatrelease = std::make_shared<std::optional<bool>>();
     QPointer<midithread> thread = t;
-    auto made = std::make_unique<watchedmidi>([&runningatrelease, thread] {
-        runningatrelease = thread && thread->isRunning();
-        if (*runningatrelease)
+    auto made = std::make_unique<watchedmidi>([runningatrelease, thread] {
+        *runningatrelease = thread && thread->isRunning();
+        if (**runningatrelease)
             thread->stop(); // so that the rest of the release stays safe
     });
     watchedmidi& midi = *made;
@@ -155,8 +156,8 @@ TEST_F(threadwindow, releasingTheWindowStopsThePollingThreadBeforeItsMembersGo) 
     runon(midi);
     ASSERT_TRUE(t->isRunning());
     delete w;
-    ASSERT_TRUE(runningatrelease.has_value());
-    EXPECT_FALSE(*runningatrelease);
+    ASSERT_TRUE(runningatrelease->has_value());
+    EXPECT_FALSE(**runningatrelease);
 }
 
 } // namespace
