@@ -63,10 +63,12 @@ bool midiio::winopenmidiin(const QString& name) {
         [this](int i) { return winmidi->InputDevice(i).Name; });
     if (index < 0)
         return false;
-    // Releasing the old device closes it without an event; the key must not go on claiming it.
-    const bool wasopen = wininput && wininput->isopen();
+    // Releasing the old device closes it without an event, and drops the events it still has
+    // queued, a close event among them: whether it is open or was closed a moment ago, the key
+    // must not go on claiming it.
+    const bool replacing = wininput != nullptr;
     wininput = std::make_unique<MyWindowsMidiInputMBS>();
-    if (wasopen)
+    if (replacing)
         minclosed();
     wininput->list = login;
     wininput->Open(index, 65536);
@@ -91,9 +93,9 @@ bool midiio::winopenmidiout(const QString& name) {
         [this](int i) { return winmidi->OutputDevice(i).Name; });
     if (index < 0)
         return false;
-    const bool wasopen = winOutput && winOutput->isopen();
+    const bool replacing = winOutput != nullptr;
     winOutput = std::make_unique<MyWindowsMidiOutputMBS>();
-    if (wasopen)
+    if (replacing)
         moutclosed();
     winOutput->list = logout;
     winOutput->Open(index);

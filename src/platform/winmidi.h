@@ -48,8 +48,9 @@ public:
     int NumberOfMidiOutputDevices();
     deviceinfo OutputDevice(int index);
 
-    // Lets the layer deliver what is waiting. Any thread; never blocks.
-    void Idle();
+    // Lets the layer deliver what is waiting. Any thread; never blocks. Virtual so that a test
+    // can watch the polling thread's calls.
+    virtual void Idle();
 
     // Counted for the whole layer since its first object was made: long messages too big for
     // an input's buffer, and messages dropped because the user-interface thread fell behind.

@@ -238,6 +238,35 @@ TEST_F(winports, failedShortSendShowsTheBareNumberAndLeavesTheKeys) {
     EXPECT_EQ(lastout(), QStringLiteral("Output: Close"));
 }
 
+TEST_F(winports, anOpenAfterAFailedShortSendUnlightsTheKeysOfTheReleasedDevices) {
+    openboth();
+    w->winoutshort(bytes({0x10, 0x20, 0x30}));
+    ASSERT_FALSE(w->wininput->isopen());
+    ASSERT_FALSE(w->winOutput->isopen());
+    // Both close events are still queued: nothing has run the event loop since the send.
+    ASSERT_TRUE(w->minopen->lit);
+    ASSERT_TRUE(w->moutopen->lit);
+
+    // Opens that fail on devices held elsewhere release the closed objects, and their queued
+    // close events with them.
+    devmidi::midiinput heldin;
+    heldin.Open(inputnumber(heldin, QStringLiteral("mtcsource:mtc")), 1024);
+    ASSERT_EQ(heldin.Lasterror, 0);
+    devmidi::midioutput heldout;
+    heldout.Open(outputnumber(heldout, QStringLiteral("sink:in")));
+    ASSERT_EQ(heldout.Lasterror, 0);
+    EXPECT_FALSE(w->winopenmidiin(QStringLiteral("mtcsource:mtc")));
+    EXPECT_FALSE(w->winopenmidiout(QStringLiteral("sink:in")));
+    EXPECT_EQ(boxes,
+              (QStringList{QString::number(devmidi::errbadmessage),
+                           QStringLiteral("4: Input In Use"), QStringLiteral("1: Output In Use")}));
+    EXPECT_FALSE(w->minopen->lit);
+    EXPECT_FALSE(w->moutopen->lit);
+    QTest::qWait(200);
+    EXPECT_FALSE(w->minopen->lit);
+    EXPECT_FALSE(w->moutopen->lit);
+}
+
 TEST_F(winports, failedSendsWithoutAnInputDeviceOrWithoutAnyDevice) {
     // The key lit for the other layer's output, and no device of this layer: nothing happens.
     w->moutopen->setlit(true);
