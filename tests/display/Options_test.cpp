@@ -112,7 +112,8 @@ TEST_F(optionswindow, looksAsLaidOut) {
     const auto rb1 = [this](int i) -> const QWidget* {
         return o->rb1[static_cast<std::size_t>(i)];
     };
-    // The tab panel's first page holds every control but "Close".
+    // Places in the window's coordinates; every control but "Close" shows with the tab panel's
+    // first page.
     const std::vector<controlrow> table{
         {"TabPanel1", o->TabPanel1, "QTabWidget", {8, 4, 584, 345}, "Tab 0|Tab 1", {}},
         {"StaticText1", o->StaticText1, "QLabel", {527, 48, 55, 20}, "Position", {}},
