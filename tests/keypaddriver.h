@@ -10,27 +10,53 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <utility>
 
-// Drives the keypad through its next modal showing: `script` runs inside the showing's own event
-// loop once the keypad is the active window, and presses real keys and clicks real buttons. A
-// script that leaves the keypad shown fails the test; the keypad is then aborted, so the caller
-// always gets its answer.
-inline void onkeypad(std::function<void(keybd&)> script) {
-    QTimer::singleShot(0, qApp, [script = std::move(script)] {
+// Drives the keypad through the modal showing that `action` opens: `script` runs inside that
+// showing's own event loop once the keypad is the active window, and presses real keys and
+// clicks real buttons. The result fails when the keypad did not come up within `action`, or
+// when the script left it shown (it is then aborted, so the caller always gets its answer).
+// The script never runs after `action` has returned: a keypad that never came up cannot drive
+// a later test.
+[[nodiscard]] inline ::testing::AssertionResult
+onkeypad(const std::function<void()>& action, const std::function<void(keybd&)>& script) {
+    bool reached = false;
+    const char* fault = nullptr;
+    QTimer start;
+    start.setSingleShot(true);
+    QObject::connect(&start, &QTimer::timeout, [&] {
         keybd* k = keybd::existing();
-        if (k == nullptr || !k->isVisible() || !QTest::qWaitForWindowActive(k)) {
-            ADD_FAILURE() << "the keypad is not shown and active";
-            if (k != nullptr)
-                k->kabort_action();
+        // The action may run other events before it shows the keypad: look again later.
+        if (k == nullptr || !k->isVisible()) {
+            start.start(10);
+            return;
+        }
+        reached = true;
+        if (!QTest::qWaitForWindowActive(k)) {
+            fault = "the keypad is shown but never became the active window";
+            k->kabort_action();
             return;
         }
         script(*k);
         if (k->isVisible()) {
-            ADD_FAILURE() << "the keypad is still shown";
+            fault = "the script left the keypad shown";
             k->kabort_action();
         }
     });
+    start.start(0);
+    action();
+    if (!reached)
+        return ::testing::AssertionFailure() << "the keypad did not come up";
+    if (fault != nullptr)
+        return ::testing::AssertionFailure() << fault;
+    return ::testing::AssertionSuccess();
+}
+
+// The same, for a showing that a mouse click on `key` opens.
+[[nodiscard]] inline ::testing::AssertionResult
+onkeypad(QWidget* key, const std::function<void(keybd&)>& script,
+         Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    return onkeypad([key, modifiers] { QTest::mouseClick(key, Qt::LeftButton, modifiers); },
+                    script);
 }
 
 // A key pressed on the keyboard while the keypad is the active window: it goes where the

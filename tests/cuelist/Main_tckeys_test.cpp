@@ -25,13 +25,6 @@ protected:
     }
     void TearDown() override { closewindows(); }
 
-    // Presses the key; the keypad then shows, and `script` works it.
-    void pressthrough(qvkey* key, std::function<void(keybd&)> script) {
-        onkeypad(std::move(script));
-        QTest::mouseClick(key, Qt::LeftButton);
-        EXPECT_FALSE(keybd::existing()->isVisible());
-    }
-
     // Enters a whole timecode from Reset and confirms it.
     static std::function<void(keybd&)> enter(const char* digits) {
         return [digits](keybd& k) {
@@ -65,21 +58,21 @@ TEST_F(timecodekeys, inAndOut) {
         qvkey* key = in ? m->tcin : m->tcout;
         qvkey* other = in ? m->tcout : m->tcin;
         control = true;
-        pressthrough(key, [](keybd& k) {
+        ASSERT_TRUE(onkeypad(key, [](keybd& k) {
             EXPECT_EQ(k.poz->caption, QStringLiteral("22:22:22:22"));
             enter("01020304")(k);
-        });
+        }));
         EXPECT_EQ(key->caption, QStringLiteral("01:02:03:04"));
         EXPECT_TRUE(key->lit);
 
         control = false;
-        pressthrough(key, [](keybd& k) {
+        ASSERT_TRUE(onkeypad(key, [](keybd& k) {
             EXPECT_EQ(k.poz->caption, QStringLiteral("01:02:03:04"));
             type(k, "59");
             QTest::mouseClick(k.kabort, Qt::LeftButton);
-        });
+        }));
         EXPECT_EQ(key->caption, QStringLiteral("01:02:03:04"));
-        pressthrough(key, [](keybd& k) { press(k, Qt::Key_Return); });
+        ASSERT_TRUE(onkeypad(key, [](keybd& k) { press(k, Qt::Key_Return); }));
         EXPECT_EQ(key->caption, QStringLiteral("01:02:03:04"));
         EXPECT_EQ(other->caption, QStringLiteral("00:00:00:00"));
         EXPECT_TRUE(key->lit && other->lit);
@@ -91,12 +84,12 @@ TEST_F(timecodekeys, inAndOut) {
 TEST_F(timecodekeys, controlKeyOfThePress) {
     toolkit::testseams().controlkey = nullptr;
     for (bool held : {false, true}) {
-        onkeypad([held](keybd& k) {
+        const auto script = [held](keybd& k) {
             EXPECT_EQ(k.poz->caption,
                       held ? QStringLiteral("22:22:22:22") : QStringLiteral("00:00:00:00"));
             press(k, Qt::Key_Escape);
-        });
-        QTest::mouseClick(m->tcin, Qt::LeftButton, held ? Qt::ControlModifier : Qt::NoModifier);
+        };
+        ASSERT_TRUE(onkeypad(m->tcin, script, held ? Qt::ControlModifier : Qt::NoModifier));
     }
 }
 
@@ -108,12 +101,12 @@ TEST_F(timecodekeys, offset) {
     setlist(list);
 
     // The keypad shows what it held last, here the In key's entry, not the Offset key's caption.
-    pressthrough(m->tcin, enter("01020304"));
-    pressthrough(m->tcoffset, [](keybd& k) {
+    ASSERT_TRUE(onkeypad(m->tcin, enter("01020304")));
+    ASSERT_TRUE(onkeypad(m->tcoffset, [](keybd& k) {
         EXPECT_EQ(k.poz->caption, QStringLiteral("01:02:03:04"));
         EXPECT_EQ(k.cursor, 3);
         enter("00001000")(k);
-    });
+    }));
     EXPECT_EQ(m->tcoffset->caption, QStringLiteral("00:00:10:00"));
     EXPECT_TRUE(m->tcoffset->lit);
     for (qsizetype i = 0; i < list.size(); ++i) {
@@ -138,20 +131,20 @@ TEST_F(timecodekeys, offset) {
     EXPECT_EQ(m->qvcue1[2]->qout, list[2].qout);
 
     // A zero entry shows on the key and moves nothing; a cancelled one changes nothing at all.
-    pressthrough(m->tcoffset, enter("00000000"));
+    ASSERT_TRUE(onkeypad(m->tcoffset, enter("00000000")));
     EXPECT_EQ(m->tcoffset->caption, QStringLiteral("00:00:00:00"));
     EXPECT_FALSE(m->tcoffset->lit);
-    pressthrough(m->tcoffset, [](keybd& k) {
+    ASSERT_TRUE(onkeypad(m->tcoffset, [](keybd& k) {
         type(k, "5");
         press(k, Qt::Key_Escape);
-    });
+    }));
     EXPECT_EQ(m->tcoffset->caption, QStringLiteral("00:00:00:00"));
     EXPECT_FALSE(m->tcoffset->lit);
     for (qsizetype i = 0; i < list.size(); ++i)
         EXPECT_EQ(m->qarray[i].infrms, list[i].infrms);
 
     // The largest entry the keypad takes, on and off again.
-    pressthrough(m->tcoffset, enter("99999999"));
+    ASSERT_TRUE(onkeypad(m->tcoffset, enter("99999999")));
     EXPECT_TRUE(m->tcoffset->lit);
     EXPECT_EQ(m->qarray[0].infrms, 10 + 9061074);
     QTest::mouseClick(m->tcoffset, Qt::LeftButton);

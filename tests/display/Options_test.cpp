@@ -6,6 +6,7 @@
 #include "cuelist/Main.h"
 #include "cuelist/MenuBar1.h"
 #include "display/display1.h"
+#include "layouttable.h"
 #include "midi/midiio.h"
 #include "platform/toolkit.h"
 #include "testutil.h"
@@ -13,8 +14,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -94,6 +97,67 @@ void expecteveryoption(const display1* d) {
     EXPECT_EQ(d->Line1->textcolor, QColor(0, 255, 0));
     EXPECT_EQ(d->bgnd1->fillcolor, QColor(255, 255, 0));
     EXPECT_EQ(d->backcolor(), QColor(0, 0, 0));
+}
+
+TEST_F(optionswindow, looksAsLaidOut) {
+    toolkit::testseams().fontnames = [] {
+        return QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")};
+    };
+    start();
+    ASSERT_NE(o, nullptr);
+    // No size applied yet.
+    EXPECT_EQ(o->windowTitle(), QStringLiteral("Untitled"));
+    EXPECT_EQ(o->size(), QSize(592, 406));
+    EXPECT_EQ(o->minimumSize(), o->maximumSize()) << "not resizable";
+    const auto rb1 = [this](int i) -> const QWidget* {
+        return o->rb1[static_cast<std::size_t>(i)];
+    };
+    // Places in the window's coordinates; every control but "Close" shows with the tab panel's
+    // first page.
+    const std::vector<controlrow> table{
+        {"TabPanel1", o->TabPanel1, "QTabWidget", {8, 4, 584, 345}, "Tab 0|Tab 1", {}},
+        {"StaticText1", o->StaticText1, "QLabel", {527, 48, 55, 20}, "Position", {}},
+        {"text_top", o->text_top, "QScrollBar", {546, 70, 16, 221}, "", {}},
+        {"GroupBox2", o->GroupBox2, "QGroupBox", {82, 70, 168, 221}, "Key Color", {}},
+        {"rb1(0)", rb1(0), "QRadioButton", {101, 97, 100, 20}, "Black", {}},
+        {"rb1(1)", rb1(1), "QRadioButton", {101, 129, 100, 20}, "Blue", {}},
+        {"GroupBox1", o->GroupBox1, "QGroupBox", {373, 55, 150, 236}, "Appearance", {}},
+        {"text_bgnd", o->text_bgnd, "QCheckBox", {378, 80, 100, 20}, "Background", {}},
+        {"text_italic", o->text_italic, "QCheckBox", {378, 97, 58, 24}, "Italic", {}},
+        {"text_bold", o->text_bold, "QCheckBox", {378, 122, 52, 20}, "Bold", {}},
+        {"fgcolor", o->fgcolor, "QPushButton", {378, 159, 68, 22}, "FG Color", {}},
+        {"bgcolor", o->bgcolor, "QPushButton", {448, 159, 68, 22}, "BG Color", {}},
+        {"StaticText3", o->StaticText3, "QLabel", {419, 186, 55, 20}, "Font", {}},
+        {"text_font", o->text_font, "QComboBox", {378, 207, 137, 20}, "Alpha|Beta", {}},
+        {"StaticText2", o->StaticText2, "QLabel", {417, 231, 55, 20}, "Size", {}},
+        {"text_size", o->text_size, "QScrollBar", {378, 253, 137, 22}, "", {}},
+        {"BevelButton1", o->BevelButton1, "QPushButton", {458, 364, 60, 22}, "Close", {}},
+    };
+    expectlayout(o, table);
+    EXPECT_EQ(o->TabPanel1->currentIndex(), 0);
+    for (const QLabel* l : {o->StaticText1, o->StaticText2, o->StaticText3})
+        EXPECT_TRUE(l->alignment() & Qt::AlignHCenter) << l->text().toStdString();
+    EXPECT_TRUE(o->text_font->isEditable());
+    EXPECT_EQ(o->text_font->completer(), nullptr);
+
+    // The bars, their directions and steps; the position bar's maximum follows the display.
+    const struct {
+        const char* name;
+        const QScrollBar* bar;
+        Qt::Orientation direction;
+        int minimum;
+        int page;
+    } bars[] = {{"text_top", o->text_top, Qt::Vertical, 0, 20},
+                {"text_size", o->text_size, Qt::Horizontal, 10, 1}};
+    for (const auto& b : bars) {
+        SCOPED_TRACE(b.name);
+        EXPECT_EQ(b.bar->orientation(), b.direction);
+        EXPECT_EQ(b.bar->minimum(), b.minimum);
+        EXPECT_EQ(b.bar->singleStep(), 1);
+        EXPECT_EQ(b.bar->pageStep(), b.page);
+        EXPECT_FALSE(b.bar->hasTracking()) << "no live scrolling";
+    }
+    EXPECT_EQ(o->text_size->maximum(), 40);
 }
 
 TEST_F(optionswindow, sizeTwentyOnTheWindowedDisplay) {

@@ -2,6 +2,7 @@
 
 #include "common/qvkey.h"
 #include "keypaddriver.h"
+#include "layouttable.h"
 #include "pictureutil.h"
 
 #include <QPushButton>
@@ -18,6 +19,15 @@ class keypad : public ::testing::Test {
 protected:
     void SetUp() override { delete keybd::existing(); }
     void TearDown() override { delete keybd::existing(); }
+
+    // What a caller that presets `start` gets back from one showing that `script` works.
+    static std::optional<QString> showing(const std::optional<QString>& start,
+                                          const std::function<void(keybd&)>& script) {
+        std::optional<QString> got;
+        EXPECT_TRUE(onkeypad([&] { got = keybd::ask(start); }, script));
+        return got;
+    }
+    std::optional<QString> answer;
 };
 
 TEST_F(keypad, looksAsLaidOut) {
@@ -25,9 +35,38 @@ TEST_F(keypad, looksAsLaidOut) {
     EXPECT_FALSE(k->isVisible());
     EXPECT_EQ(k->windowTitle(), QStringLiteral("Keyboard"));
     EXPECT_EQ(k->size(), QSize(182, 257));
-    EXPECT_EQ(k->poz->caption, QStringLiteral("00:00:00:00"));
-    EXPECT_EQ(k->poz->textsize, 16);
+    EXPECT_EQ(k->minimumSize(), k->maximumSize()) << "not resizable";
+    const auto digit = [k](int i) -> const QWidget* {
+        return k->numk[static_cast<std::size_t>(i)];
+    };
+    constexpr fontspec big{20, true};
+    // The field at the top between "<" and ">", the row "-", "Reset", "+" under it, the digit
+    // keys in three rows 7 8 9, 4 5 6, 1 2 3 above "Abort", "0" and "OK".
+    const std::vector<controlrow> table{
+        {"poz", k->poz, "qvkey", {40, 10, 103, 28}, "00:00:00:00", fontspec{16, true}},
+        {"numk(0)", digit(0), "QPushButton", {67, 217, 45, 30}, "0", plain},
+        {"numk(1)", digit(1), "QPushButton", {10, 176, 45, 30}, "1", plain},
+        {"numk(2)", digit(2), "QPushButton", {67, 176, 45, 30}, "2", plain},
+        {"numk(3)", digit(3), "QPushButton", {125, 176, 45, 30}, "3", plain},
+        {"numk(4)", digit(4), "QPushButton", {10, 134, 45, 30}, "4", plain},
+        {"numk(5)", digit(5), "QPushButton", {68, 134, 45, 30}, "5", plain},
+        {"numk(6)", digit(6), "QPushButton", {125, 134, 45, 30}, "6", plain},
+        {"numk(7)", digit(7), "QPushButton", {10, 92, 45, 30}, "7", plain},
+        {"numk(8)", digit(8), "QPushButton", {67, 92, 45, 30}, "8", plain},
+        {"numk(9)", digit(9), "QPushButton", {125, 92, 45, 30}, "9", plain},
+        {"decpoz", k->decpoz, "QPushButton", {10, 50, 35, 30}, "-", big},
+        {"BevelButton4", k->BevelButton4, "QPushButton", {54, 50, 75, 30}, "Reset", plain},
+        {"incpoz", k->incpoz, "QPushButton", {138, 50, 35, 30}, "+", big},
+        {"BevelButton6", k->BevelButton6, "QPushButton", {10, 10, 25, 28}, "<", big},
+        {"BevelButton7", k->BevelButton7, "QPushButton", {148, 10, 25, 28}, ">", big},
+        {"kabort", k->kabort, "qvkey", {10, 217, 45, 30}, "Abort", fontspec{12, true}},
+        {"kok", k->kok, "qvkey", {125, 217, 45, 30}, "OK", fontspec{12, true}},
+    };
+    expectlayout(k, table);
+
+    // The field: never lit, white with black text, the block cursor shown.
     EXPECT_FALSE(k->poz->lit);
+    EXPECT_TRUE(k->poz->highlight);
     EXPECT_TRUE(opaque(k->poz->picture(), 50, 4, QColor(255, 255, 255)));
     EXPECT_TRUE(k->kvalid);
     const struct {
@@ -38,9 +77,7 @@ TEST_F(keypad, looksAsLaidOut) {
     } keys[] = {{k->kabort, "Abort", QColor(255, 0, 0), QColor(255, 255, 255)},
                 {k->kok, "OK", QColor(128, 255, 128), QColor(0, 0, 0)}};
     for (const auto& c : keys) {
-        EXPECT_EQ(c.key->caption, QString::fromLatin1(c.caption));
         EXPECT_TRUE(c.key->lit);
-        EXPECT_EQ(c.key->textsize, 12);
         EXPECT_TRUE(opaque(c.key->picture(), 5, 5, c.fill)) << c.caption;
         EXPECT_FALSE(inkbox(c.key->picture(), c.key->rect(),
                             [&](QRgb p) {
@@ -50,22 +87,13 @@ TEST_F(keypad, looksAsLaidOut) {
                          .isEmpty())
             << c.caption;
     }
-    // The digit keys in three rows 7 8 9, 4 5 6, 1 2 3 above "Abort", "0" and "OK".
-    const QPoint at[10] = {{67, 217}, {10, 176},  {67, 176}, {125, 176}, {10, 134},
-                           {68, 134}, {125, 134}, {10, 92},  {67, 92},   {125, 92}};
-    for (int i = 0; i < 10; ++i) {
-        const QPushButton* b = k->numk[static_cast<std::size_t>(i)];
-        EXPECT_EQ(b->text(), QString::number(i));
-        EXPECT_EQ(b->geometry(), QRect(at[i], QSize(45, 30))) << i;
-    }
 }
 
 // Digits typed from the minutes, as keys and as clicks: each overwrites the digit under the
 // cursor and moves it on; at the last frame digit it stays.
 TEST_F(keypad, digitsFromTheMinutes) {
     for (bool mouse : {false, true}) {
-        std::optional<QString> answer;
-        onkeypad([&](keybd& k) {
+        answer = showing(QStringLiteral("00:00:00:00"), [&](keybd& k) {
             EXPECT_EQ(k.cursor, 3);
             EXPECT_EQ(k.poz->kursor, 3);
             EXPECT_FALSE(k.kvalid);
@@ -84,7 +112,6 @@ TEST_F(keypad, digitsFromTheMinutes) {
             EXPECT_EQ(k.poz->kursor, 10);
             press(k, Qt::Key_Return);
         });
-        answer = keybd::ask(QStringLiteral("00:00:00:00"));
         EXPECT_EQ(answer, QStringLiteral("00:12:34:57")) << mouse;
         EXPECT_TRUE(keybd::existing()->kvalid);
     }
@@ -92,7 +119,7 @@ TEST_F(keypad, digitsFromTheMinutes) {
 
 // The cursor skips the colons and stops at both ends, from the arrow keys and from "<" and ">".
 TEST_F(keypad, cursorMoves) {
-    onkeypad([](keybd& k) {
+    answer = showing(std::nullopt, [](keybd& k) {
         const struct {
             bool right;
             int cursor;
@@ -114,7 +141,7 @@ TEST_F(keypad, cursorMoves) {
         EXPECT_EQ(k.poz->caption, QStringLiteral("00:00:00:00"));
         press(k, Qt::Key_Escape);
     });
-    EXPECT_EQ(keybd::ask(std::nullopt), std::nullopt);
+    EXPECT_EQ(answer, std::nullopt);
     EXPECT_FALSE(keybd::existing()->kvalid);
 }
 
@@ -131,7 +158,7 @@ TEST_F(keypad, oneFrameSteps) {
                  {"00:00:00:25", true, "00:00:01:01"}};
     for (bool mouse : {false, true}) {
         for (const auto& c : cases) {
-            onkeypad([&](keybd& k) {
+            answer = showing(QString::fromLatin1(c.start), [&](keybd& k) {
                 press(k, Qt::Key_Right);
                 if (mouse)
                     QTest::mouseClick(c.up ? k.incpoz : k.decpoz, Qt::LeftButton);
@@ -140,7 +167,7 @@ TEST_F(keypad, oneFrameSteps) {
                 EXPECT_EQ(k.cursor, 4);
                 confirm(k);
             });
-            EXPECT_EQ(keybd::ask(QString::fromLatin1(c.start)), QString::fromLatin1(c.result))
+            EXPECT_EQ(answer, QString::fromLatin1(c.result))
                 << c.start << (mouse ? " button" : " arrow");
         }
     }
@@ -149,20 +176,20 @@ TEST_F(keypad, oneFrameSteps) {
 // The keypad tests no ranges: 00:99:00:00 is handed over as typed, and only a step rewrites it
 // in normal form.
 TEST_F(keypad, digitsOutOfRange) {
-    onkeypad([](keybd& k) {
+    answer = showing(QStringLiteral("00:00:00:00"), [](keybd& k) {
         type(k, "99");
         confirm(k);
     });
-    EXPECT_EQ(keybd::ask(QStringLiteral("00:00:00:00")), QStringLiteral("00:99:00:00"));
-    onkeypad([](keybd& k) {
+    EXPECT_EQ(answer, QStringLiteral("00:99:00:00"));
+    answer = showing(std::nullopt, [](keybd& k) {
         press(k, Qt::Key_Up);
         press(k, Qt::Key_Return);
     });
-    EXPECT_EQ(keybd::ask(std::nullopt), QStringLiteral("01:39:00:01"));
+    EXPECT_EQ(answer, QStringLiteral("01:39:00:01"));
 }
 
 TEST_F(keypad, resetFromAnywhere) {
-    onkeypad([](keybd& k) {
+    answer = showing(QStringLiteral("12:34:56:78"), [](keybd& k) {
         type(k, "2345");
         ASSERT_EQ(k.cursor, 9);
         QTest::mouseClick(k.BevelButton4, Qt::LeftButton);
@@ -180,7 +207,7 @@ TEST_F(keypad, resetFromAnywhere) {
         EXPECT_EQ(k.poz->caption, QStringLiteral("10:00:00:00"));
         press(k, Qt::Key_Return);
     });
-    EXPECT_EQ(keybd::ask(QStringLiteral("12:34:56:78")), QStringLiteral("10:00:00:00"));
+    EXPECT_EQ(answer, QStringLiteral("10:00:00:00"));
 }
 
 // An aborted entry leaves the caller without an answer but keeps the edited text: the next
@@ -188,7 +215,7 @@ TEST_F(keypad, resetFromAnywhere) {
 // what the field shows.
 TEST_F(keypad, abortKeepsTheEditedText) {
     for (bool escape : {false, true}) {
-        onkeypad([&](keybd& k) {
+        answer = showing(QStringLiteral("01:00:00:00"), [&](keybd& k) {
             type(k, "5");
             EXPECT_EQ(k.poz->caption, QStringLiteral("01:50:00:00"));
             if (escape)
@@ -196,20 +223,20 @@ TEST_F(keypad, abortKeepsTheEditedText) {
             else
                 QTest::mouseClick(k.kabort, Qt::LeftButton);
         });
-        EXPECT_EQ(keybd::ask(QStringLiteral("01:00:00:00")), std::nullopt);
+        EXPECT_EQ(answer, std::nullopt);
         EXPECT_FALSE(keybd::existing()->kvalid);
-        onkeypad([](keybd& k) {
+        answer = showing(std::nullopt, [](keybd& k) {
             EXPECT_EQ(k.cursor, 3);
             EXPECT_EQ(k.poz->caption, QStringLiteral("01:50:00:00"));
             confirm(k);
         });
-        EXPECT_EQ(keybd::ask(std::nullopt), QStringLiteral("01:50:00:00"));
+        EXPECT_EQ(answer, QStringLiteral("01:50:00:00"));
     }
 }
 
 // Keys outside the keypad's table change nothing, and the showing goes on.
 TEST_F(keypad, otherKeysChangeNothing) {
-    onkeypad([](keybd& k) {
+    answer = showing(QStringLiteral("12:34:56:78"), [](keybd& k) {
         press(k, Qt::Key_Right);
         press(k, Qt::Key_Right);
         ASSERT_EQ(k.cursor, 6);
@@ -231,13 +258,13 @@ TEST_F(keypad, otherKeysChangeNothing) {
         EXPECT_TRUE(k.isVisible());
         confirm(k);
     });
-    EXPECT_EQ(keybd::ask(QStringLiteral("12:34:56:78")), QStringLiteral("12:34:96:78"));
+    EXPECT_EQ(answer, QStringLiteral("12:34:96:78"));
 }
 
 // Leaving for another application and coming back puts the cursor back at the minutes and
 // leaves the text as it was.
 TEST_F(keypad, returningToTheKeypad) {
-    onkeypad([](keybd& k) {
+    answer = showing(QStringLiteral("00:00:00:00"), [](keybd& k) {
         type(k, "4");
         press(k, Qt::Key_Right);
         ASSERT_EQ(k.cursor, 6);
@@ -251,7 +278,7 @@ TEST_F(keypad, returningToTheKeypad) {
         type(k, "1");
         confirm(k);
     });
-    EXPECT_EQ(keybd::ask(QStringLiteral("00:00:00:00")), QStringLiteral("00:10:00:00"));
+    EXPECT_EQ(answer, QStringLiteral("00:10:00:00"));
 }
 
 // A field text of another length: the digit replaces the character under the cursor where the
@@ -264,12 +291,11 @@ TEST_F(keypad, fieldTextsOfOtherLengths) {
     } cases[] = {
         {"12:3", "45", "12:4"}, {"", "1", ""}, {"00:00:00:00:77", "1234567", "00:12:34:57:77"}};
     for (const auto& c : cases) {
-        onkeypad([&](keybd& k) {
+        answer = showing(QString::fromLatin1(c.start), [&](keybd& k) {
             type(k, c.digits);
             confirm(k);
         });
-        EXPECT_EQ(keybd::ask(QString::fromLatin1(c.start)), QString::fromLatin1(c.result))
-            << c.start;
+        EXPECT_EQ(answer, QString::fromLatin1(c.result)) << c.start;
     }
 }
 

@@ -51,12 +51,11 @@ TEST_F(locatekey, cancelled) {
         else
             m->klocate->setlit(true);
         const qsizetype count = midi->sent.size();
-        onkeypad([](keybd& k) {
+        ASSERT_TRUE(onkeypad(m->klocate, [](keybd& k) {
             EXPECT_EQ(k.poz->caption, QStringLiteral("01:00:00:00"));
             type(k, "3");
             QTest::mouseClick(k.kabort, Qt::LeftButton);
-        });
-        QTest::mouseClick(m->klocate, Qt::LeftButton);
+        }));
         EXPECT_EQ(midi->sent.size(), count) << before;
         EXPECT_FALSE(m->kcmd[0]->lit || m->kcmd[1]->lit || m->klocate->lit) << before;
         EXPECT_EQ(midisr::lastlocate, QStringLiteral("01:00:00:00"));
@@ -91,7 +90,7 @@ TEST_F(locatekey, confirmed) {
         m->pozfrms = 12345;
         const QString preset = midisr::lastlocate;
         midi->sent.clear();
-        onkeypad([&](keybd& k) {
+        ASSERT_TRUE(onkeypad(m->klocate, [&](keybd& k) {
             EXPECT_EQ(k.poz->caption, preset);
             if (*c.digits == '\0') {
                 press(k, Qt::Key_Return);
@@ -100,8 +99,7 @@ TEST_F(locatekey, confirmed) {
             QTest::mouseClick(k.BevelButton4, Qt::LeftButton);
             type(k, c.digits);
             confirm(k);
-        });
-        QTest::mouseClick(m->klocate, Qt::LeftButton);
+        }));
         EXPECT_EQ(midisr::lastlocate, QString::fromLatin1(c.target));
         EXPECT_EQ(midi->messages(), QList<QByteArray>{c.bytes}) << c.target;
         EXPECT_TRUE(m->klocate->lit);

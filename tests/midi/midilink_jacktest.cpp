@@ -210,19 +210,17 @@ TEST_F(midilink, locateKeySendsItsTarget) {
     start({{QStringLiteral("midiout"), QStringLiteral("capture:input")}});
     ASSERT_TRUE(w->moutopen->lit);
     QTest::mouseClick(m->kcmd[1], Qt::LeftButton);
-    onkeypad([](keybd& k) {
+    ASSERT_TRUE(onkeypad(m->klocate, [](keybd& k) {
         type(k, "5");
         press(k, Qt::Key_Escape);
-    });
-    QTest::mouseClick(m->klocate, Qt::LeftButton);
+    }));
     EXPECT_FALSE(m->kcmd[0]->lit || m->kcmd[1]->lit || m->klocate->lit);
-    onkeypad([](keybd& k) {
+    ASSERT_TRUE(onkeypad(m->klocate, [](keybd& k) {
         EXPECT_EQ(k.poz->caption, QStringLiteral("01:00:00:00"));
         QTest::mouseClick(k.BevelButton4, Qt::LeftButton);
         type(k, "10203024");
         press(k, Qt::Key_Return);
-    });
-    QTest::mouseClick(m->klocate, Qt::LeftButton);
+    }));
     EXPECT_TRUE(m->klocate->lit);
     EXPECT_FALSE(m->kcmd[0]->lit || m->kcmd[1]->lit);
     const QList<QByteArray> expected = {
