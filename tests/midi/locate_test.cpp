@@ -8,6 +8,7 @@
 #include "midi/midiio.h"
 #include "midi/midilog.h"
 #include "midi/midisr.h"
+#include "platform/toolkit.h"
 #include "testutil.h"
 
 #include <QTest>
@@ -116,19 +117,21 @@ TEST_F(locatekey, confirmed) {
 // With the output closed a confirmed Locate still takes its target and shows the message in the
 // output log while the ports window is shown, but sends nothing.
 TEST_F(locatekey, confirmedWhileTheOutputIsClosed) {
+    QStringList boxes;
+    toolkit::testseams().messagebox = [&boxes](const QString& t) { boxes << t; };
     midiio* w = midiio::existing();
     ASSERT_TRUE(w->moutopen->lit);
     QTest::mouseClick(w->moutopen, Qt::LeftButton);
     ASSERT_FALSE(w->moutopen->lit);
     w->show();
-    onkeypad([](keybd& k) {
+    ASSERT_TRUE(onkeypad(m->klocate, [](keybd& k) {
         QTest::mouseClick(k.BevelButton4, Qt::LeftButton);
         type(k, "10203024");
         confirm(k);
-    });
-    QTest::mouseClick(m->klocate, Qt::LeftButton);
+    }));
     EXPECT_EQ(midisr::lastlocate, QStringLiteral("10:20:30:24"));
     EXPECT_TRUE(midi->sent.isEmpty());
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(w->logout->row(0),
               QStringLiteral("Output: Long Data F0 7F 7F 06 44 06 01 2A 14 1E 18 00 F7 "));
 }
