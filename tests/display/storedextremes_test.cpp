@@ -44,6 +44,8 @@ const settings ordinary{
     {QStringLiteral("text_font"), QStringLiteral("Liberation Sans")},
     {QStringLiteral("text_color"), QStringLiteral("65280")},
     {QStringLiteral("bgnd_color"), QStringLiteral("16776960")},
+    {QStringLiteral("kencoding"), QStringLiteral("2")},
+    {QStringLiteral("tcsource"), QStringLiteral("1")},
 };
 
 struct extremecase {
@@ -182,7 +184,8 @@ TEST_P(storedextremes, screenOnAndOffAndTheOptionsWindow) {
     d->grab();
     o->grab();
 
-    expectkept({"text_top", "keycolor", "text_font", "text_color", "bgnd_color"});
+    expectkept(
+        {"text_top", "keycolor", "text_font", "text_color", "bgnd_color", "kencoding", "tcsource"});
 }
 
 TEST_P(storedextremes, screenKeyWithOneScreenRestoresTheWindowPlace) {
