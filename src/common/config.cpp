@@ -1,5 +1,6 @@
 #include "common/config.h"
 
+#include "common/pixels.h"
 #include "common/qvsr.h"
 #include "platform/toolkit.h"
 
@@ -159,12 +160,14 @@ void putbool(const QString& key, bool value) {
 }
 
 void getwindowpoz(QWidget& window, const QString& name) {
+    // A place far beyond any screen is shown at the farthest place a window can take; the
+    // stored value stays as it is.
     const std::int32_t left = getint(name + QStringLiteral("_left"));
     if (cfound)
-        window.move(left, window.y());
+        window.move(pixels::place(left), window.y());
     const std::int32_t top = getint(name + QStringLiteral("_top"));
     if (cfound)
-        window.move(window.x(), top);
+        window.move(window.x(), pixels::place(top));
 }
 
 void putwindowpoz(const QWidget& window, const QString& name) {

@@ -2,7 +2,6 @@
 // and brings it back.
 #include "common/config.h"
 #include "common/qvkey.h"
-#include "common/roundrect.h"
 #include "cuelist/Main.h"
 #include "display/display1.h"
 #include "platform/toolkit.h"
@@ -22,8 +21,9 @@ void Main::kscreen_action() {
         d->setFixedSize(second.size());
         d->restoretexttop();
     } else {
-        // The position chosen on the second screen is kept for the next time there.
-        config::putconfig(QStringLiteral("text_top"), d->bgnd1->y());
+        // The position chosen on the second screen is kept for the next time there, as it was
+        // given: a stored position beyond the window's reach is not cut down by showing it.
+        config::putconfig(QStringLiteral("text_top"), d->texttop());
         config::getwindowpoz(*d, name);
         d->setFixedSize(600, 400);
     }

@@ -3,6 +3,7 @@
 #include "display/Options.h"
 
 #include "common/config.h"
+#include "common/pixels.h"
 #include "common/roundrect.h"
 #include "common/statictext.h"
 #include "display/display1.h"
@@ -19,6 +20,9 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
+
+#include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -128,6 +132,9 @@ void Options::CreateControls() {
     text_font->setEditable(true);
     text_font->setGeometry(378, 207, 137, 20);
     text_font->setCompleter(nullptr);
+    // A stored name goes through the edit text and is stored again from it: the line edit's
+    // usual cut at 32767 characters would shorten a longer one in the settings file.
+    text_font->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
     // Typing a name chooses a font; it does not add a row to the installed fonts.
     text_font->setInsertPolicy(QComboBox::NoInsert);
     StaticText2 = centredlabel(this, QStringLiteral("Size"), 417, 231);
@@ -174,8 +181,8 @@ void Options::text_size_ValueChanged() {
     d->Line1->refresh();
     config::putconfig(QStringLiteral("text_size"), v);
     setWindowTitle(QString::number(v));
-    d->Line1->resize(d->Line1->width(), (v * 8) / 2);
-    d->bgnd1->resize(d->bgnd1->width(), (v * 6) / 2);
+    d->Line1->resize(d->Line1->width(), pixels::size(std::int64_t{v} * 8 / 2));
+    d->bgnd1->resize(d->bgnd1->width(), pixels::size(std::int64_t{v} * 6 / 2));
     text_top->setMaximum(d->height() - d->bgnd1->height());
 }
 

@@ -1,6 +1,7 @@
 #include "display/display1.h"
 
 #include "common/config.h"
+#include "common/pixels.h"
 #include "common/qvkey.h"
 #include "common/roundrect.h"
 #include "common/statictext.h"
@@ -95,9 +96,14 @@ void display1::setbackcolor(const QColor& c) {
     setPalette(pal);
 }
 
-void display1::placetext(int t) {
-    bgnd1->move(bgnd1->x(), t);
-    Line1->move(Line1->x(), t - Line1->textsize);
+void display1::placetext(std::int32_t t) {
+    placed_ = t;
+    bgnd1->move(bgnd1->x(), pixels::place(t));
+    Line1->move(Line1->x(), pixels::place(std::int64_t{t} - Line1->textsize));
+}
+
+std::int32_t display1::texttop() const {
+    return bgnd1->y() == pixels::place(placed_) ? placed_ : bgnd1->y();
 }
 
 void display1::settexttop(int t) {

@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstdint>
+
 class roundrect;
 class statictext;
 
@@ -25,6 +27,10 @@ public:
     void settexttop(int t);
     // Places box and text at the stored "text_top".
     void restoretexttop();
+    // The box's top as last placed, also where the position lies beyond what a window can
+    // show and the box stands at the nearest place it can take; once the box is moved by other
+    // means, simply its top.
+    std::int32_t texttop() const;
 
     // The key colour behind everything.
     QColor backcolor() const;
@@ -42,5 +48,8 @@ private:
     display1();
     void Layout();
     void CreateControls();
-    void placetext(int t);
+    void placetext(std::int32_t t);
+
+    // The position last given to placetext; the laid-out box stands at 301.
+    std::int32_t placed_ = 301;
 };
