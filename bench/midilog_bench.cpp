@@ -55,8 +55,8 @@ BENCHMARK(logviewpaint)->Arg(1)->Arg(1000000);
 // text of a 60,000-byte system-exclusive message must cost about what a short row does.
 static void logviewpaintlongrows(benchmark::State& state) {
     const qsizetype length = state.range(0);
-    const QString line = (QStringLiteral("parsesysx: ") + QStringLiteral("7F ").repeated(length / 3))
-                             .left(length);
+    const QString line =
+        (QStringLiteral("parsesysx: ") + QStringLiteral("7F ").repeated(length / 3)).left(length);
     filledlog f(14, line);
     // Tall enough for all 14 rows below the heading.
     f.view.resize(572, 2 * f.view.frameWidth() + (14 + 1) * f.view.rowheight() + 2);
