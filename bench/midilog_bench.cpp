@@ -50,3 +50,19 @@ static void logviewpaint(benchmark::State& state) {
         f.view.render(&target);
 }
 BENCHMARK(logviewpaint)->Arg(1)->Arg(1000000);
+
+// Painting 14 rows, all in view, of state.range(0) characters each: a row as long as the hex
+// text of a 60,000-byte system-exclusive message must cost about what a short row does.
+static void logviewpaintlongrows(benchmark::State& state) {
+    const qsizetype length = state.range(0);
+    const QString line =
+        (QStringLiteral("parsesysx: ") + QStringLiteral("7F ").repeated(length / 3)).left(length);
+    filledlog f(14, line);
+    // Tall enough for all 14 rows below the heading.
+    f.view.resize(572, 2 * f.view.frameWidth() + (14 + 1) * f.view.rowheight() + 2);
+    QImage target(f.view.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state)
+        f.view.render(&target);
+    state.counters["rowsinview"] = f.view.viewport()->height() / f.view.rowheight();
+}
+BENCHMARK(logviewpaintlongrows)->Arg(25)->Arg(180000)->Unit(benchmark::kMicrosecond);

@@ -11,6 +11,25 @@
 #include <algorithm>
 #include <climits>
 
+namespace {
+
+// A row's text starts this far from the left edge and stops this far from the right one.
+constexpr int textleft = 4;
+constexpr int textright = 2;
+// Characters drawn past the width that the narrowest ones could fill, so that the cut never
+// shows.
+constexpr qsizetype spare = 8;
+
+// The narrowest advance among the characters the logs are written in (ASCII).
+int narrowestchar(const QFontMetrics& fm) {
+    int w = INT_MAX;
+    for (char16_t c = 0x20; c < 0x7F; ++c)
+        w = std::min(w, fm.horizontalAdvance(QChar(c)));
+    return std::max(1, w);
+}
+
+} // namespace
+
 logview::logview(midilog& log, const QString& heading, QWidget* parent)
     : QAbstractScrollArea(parent), log_(log) {
     setFrameShape(QFrame::StyledPanel);
@@ -18,6 +37,7 @@ logview::logview(midilog& log, const QString& heading, QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setFocusPolicy(Qt::StrongFocus);
     rowheight_ = fontMetrics().height() + 2;
+    narrowest_ = narrowestchar(fontMetrics());
 
     heading_ = new QLabel(heading, this);
     heading_->setAutoFillBackground(true);
@@ -42,6 +62,17 @@ qsizetype logview::rowsinview() const {
 
 qsizetype logview::toprow() const {
     return verticalScrollBar()->value();
+}
+
+QString logview::drawntext(qsizetype r) const {
+    if (r < 0 || r >= log_.rows())
+        return {};
+    // A 60,000-byte system-exclusive message makes a row of 180,000 characters; laying out all
+    // of it on every repaint would stall the window, and only its beginning can show.
+    const QString& line = log_.row(r);
+    const qsizetype fit =
+        std::max(0, viewport()->width() - textleft - textright) / narrowest_ + spare;
+    return line.size() <= fit ? line : line.left(fit);
 }
 
 qsizetype logview::selectedrow() const {
@@ -105,7 +136,8 @@ void logview::paintEvent(QPaintEvent*) {
         } else {
             p.setPen(pal.text().color());
         }
-        p.drawText(box.adjusted(4, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, log_.row(r));
+        p.drawText(box.adjusted(textleft, 0, -textright, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                   drawntext(r));
     }
 }
 

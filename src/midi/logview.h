@@ -23,6 +23,9 @@ public:
     void selectrow(qsizetype r);
     qsizetype toprow() const;
     int rowheight() const { return rowheight_; }
+    // What painting hands to the painter for row r: the row cut to the most characters that
+    // could fit the view's width. The row itself stays whole in the log.
+    QString drawntext(qsizetype r) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -39,5 +42,6 @@ private:
     midilog& log_;
     QLabel* heading_ = nullptr;
     int rowheight_ = 16;
+    int narrowest_ = 1;          // the narrowest character's advance in pixels
     std::int64_t selected_ = -1; // the selected line's id
 };

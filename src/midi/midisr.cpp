@@ -25,6 +25,9 @@ namespace {
 
 host* current = nullptr;
 
+// A byte of the reassembly in hand did not fit sysxmb.
+bool sysxover = false;
+
 std::uint8_t at(const QByteArray& mb, qsizetype i) {
     return static_cast<std::uint8_t>(mb[i]);
 }
@@ -65,7 +68,22 @@ void sysxappend(char b) {
     if (sysxlen < sysxmb.size()) {
         sysxmb.data()[sysxlen] = b;
         ++sysxlen;
+    } else {
+        sysxover = true;
     }
+}
+
+// An F7 has been appended: parses what the buffer holds. A message that fitted stays held, and
+// idle bytes go on behind it. One that overflowed is parsed this once and ends here, so that a
+// stream of F7 behind a full buffer does not log the same bytes again at every one of them;
+// true when it ended.
+bool sysxend() {
+    parsesysx(sysxmb, sysxlen);
+    if (!sysxover)
+        return false;
+    sysxover = false;
+    sysxlen = 0;
+    return true;
 }
 
 void send(const QByteArray& message) {
@@ -119,6 +137,7 @@ void resetstate() {
     qfh = 0;
     sysxmb = QByteArray();
     sysxlen = 0;
+    sysxover = false;
     midiidbyte = 127;
     midistd = 32;
     update = false;
@@ -189,7 +208,7 @@ void parsesyscommon(const QByteArray& mb) {
         break;
     case 0xF7:
         sysxappend(static_cast<char>(0xF7));
-        parsesysx(sysxmb, sysxlen);
+        sysxend();
         break;
     case 0xF1:
         if (n >= 2)
@@ -243,14 +262,17 @@ void sysxstart(const QByteArray& mb) {
     // Resizing also makes the buffer when nothing has made it yet.
     sysxmb.resize(sysxstartsize, '\0');
     sysxlen = static_cast<std::int32_t>(std::min<qsizetype>(mb.size(), sysxmb.size()));
+    sysxover = mb.size() > sysxlen;
     std::copy_n(mb.constData(), sysxlen, sysxmb.data());
 }
 
 void sysxdata(const QByteArray& mb) {
     for (const char b : mb) {
         sysxappend(b);
-        if (static_cast<std::uint8_t>(b) == 0xF7)
-            parsesysx(sysxmb, sysxlen);
+        // The rest of a buffer that ends an overflowed message is more of the same runaway
+        // stream; the next buffer starts afresh.
+        if (static_cast<std::uint8_t>(b) == 0xF7 && sysxend())
+            return;
     }
 }
 

@@ -1,6 +1,12 @@
 #include "midi/logview.h"
 #include "midi/midilog.h"
+#include "midi/midisr.h"
+#include "programtest.h"
+#include "testutil.h"
 
+#include <QImage>
+#include <QPainter>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -97,6 +103,73 @@ TEST(logview, keepsTheReadersPlace) {
     log.clear();
     EXPECT_EQ(view.selectedrow(), -1);
     EXPECT_EQ(view.toprow(), 0);
+}
+
+// The viewport of a view with `line` as its only row, as the painter draws the whole line.
+QImage drawnwhole(const logview& view, const QString& line) {
+    QImage image(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(view.palette().base().color());
+    QPainter p(&image);
+    p.setFont(view.viewport()->font());
+    p.setPen(view.palette().text().color());
+    p.drawText(QRect(4, 0, image.width() - 6, view.rowheight()), Qt::AlignLeft | Qt::AlignVCenter,
+               line);
+    return image;
+}
+
+// The viewport of a view as the view paints it.
+QImage painted(logview& view) {
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    view.render(&image);
+    return image.copy(view.viewport()->geometry());
+}
+
+// A row as long as the hex text of a 60,000-byte system-exclusive message is kept whole, but
+// only as much of it as could fit the width goes to the painter, and the view looks exactly as
+// if all of it had been drawn.
+TEST(logview, drawsOnlyTheBeginningOfAVeryLongRow) {
+    const QString longrow =
+        (QStringLiteral("parsesysx: F0 41 ") + QStringLiteral("7F ").repeated(60000)).left(180000);
+    midilog log;
+    log.insertfirst(longrow);
+    logview view(log, QStringLiteral("Input Events"));
+    view.show();
+    EXPECT_EQ(log.data(log.index(0)).toString(), longrow);
+
+    for (const int width : {572, 1400}) {
+        view.resize(width, 152);
+        const QString drawn = view.drawntext(0);
+        EXPECT_TRUE(longrow.startsWith(drawn));
+        EXPECT_LE(drawn.size(), view.viewport()->width()) << width;
+        EXPECT_EQ(painted(view), drawnwhole(view, longrow)) << width;
+    }
+    // A short row goes to the painter as it is.
+    log.insertfirst(QStringLiteral("realtime: F8 "));
+    EXPECT_EQ(view.drawntext(0), QStringLiteral("realtime: F8 "));
+}
+
+// The same row through the parser into the ports window: its log and the saved file hold all
+// of it.
+class longrowtest : public programtest {};
+
+TEST_F(longrowtest, aVeryLongRowIsSavedWhole) {
+    start();
+    QByteArray message(60000, '\x11');
+    message[0] = static_cast<char>(0xF0);
+    message[1] = 0x41;
+    message[message.size() - 1] = static_cast<char>(0xF7);
+    midisr::parsemidimb3(message);
+    ASSERT_EQ(w->login->rows(), 1);
+    const QString row = w->login->row(0);
+    EXPECT_EQ(row.size(), 11 + 3 * 60000);
+    EXPECT_TRUE(row.startsWith(QStringLiteral("parsesysx: F0 41 11 ")));
+    EXPECT_TRUE(row.endsWith(QStringLiteral("11 F7 ")));
+    EXPECT_EQ(painted(*w->eListin), drawnwhole(*w->eListin, row));
+
+    QTest::mouseClick(w->PushButton1, Qt::LeftButton);
+    EXPECT_EQ(readfile(folder.file(QStringLiteral("midiio.txt"))),
+              "***************** Midi In ***********************\n" + row.toLatin1() +
+                  "\n***************** Midi Out ***********************\n");
 }
 
 } // namespace
