@@ -76,14 +76,13 @@ void sysxappend(char b) {
 // An F7 has been appended: parses what the buffer holds. A message that fitted stays held, and
 // idle bytes go on behind it. One that overflowed is parsed this once and ends here, so that a
 // stream of F7 behind a full buffer does not log the same bytes again at every one of them;
-// true when it ended.
-bool sysxend() {
+// the bytes after it start afresh.
+void sysxend() {
     parsesysx(sysxmb, sysxlen);
     if (!sysxover)
-        return false;
+        return;
     sysxover = false;
     sysxlen = 0;
-    return true;
 }
 
 void send(const QByteArray& message) {
@@ -269,10 +268,8 @@ void sysxstart(const QByteArray& mb) {
 void sysxdata(const QByteArray& mb) {
     for (const char b : mb) {
         sysxappend(b);
-        // The rest of a buffer that ends an overflowed message is more of the same runaway
-        // stream; the next buffer starts afresh.
-        if (static_cast<std::uint8_t>(b) == 0xF7 && sysxend())
-            return;
+        if (static_cast<std::uint8_t>(b) == 0xF7)
+            sysxend();
     }
 }
 

@@ -39,7 +39,7 @@ void sethost(host* h);
 
 // Module state. Reassembly buffer sizes: 128 bytes after init, 64 from the first start of a
 // reassembly on. A reassembly that outgrows the buffer keeps what fits, is parsed once at its
-// first F7 and ends with the buffer that brought it; the next bytes start afresh.
+// first F7 and ends there; the bytes after that F7 start afresh.
 inline constexpr int sysxinitsize = 128;
 inline constexpr int sysxstartsize = 64;
 extern std::int32_t qff;

@@ -259,14 +259,12 @@ TEST_F(midisrtest, byteOneZeroWritesNothing) {
 }
 
 // A reassembly that runs past the buffer keeps what fits and is parsed once, at its first F7;
-// the rest of the buffer that brought that F7 goes with it, and the next bytes start afresh.
-// Messages that fit are parsed at every F7 over all that is held, as ever.
+// the bytes after that F7 start afresh. Messages that fit are parsed at every F7 over all that
+// is held, as ever.
 TEST_F(midisrtest, reassemblyPastTheBufferEnd) {
     const QByteArray start = bytes({0xF0, 0x41, 0x01});
     const QByteArray held = start + repeated(0x11, midisr::sysxstartsize - 3);
-    const QByteArray initial = repeated(0x22, midisr::sysxinitsize);
     const QByteArray exact = start + repeated(0x11, midisr::sysxstartsize - 4) + bytes({0xF7});
-    const QByteArray flood = bytes({0x01}) + repeated(0xF7, 1000);
     const QByteArray past = repeated(0x11, 100);
     const QByteArray f7 = bytes({0xF7});
     const struct {
@@ -275,28 +273,25 @@ TEST_F(midisrtest, reassemblyPastTheBufferEnd) {
         QStringList lines;
         std::int32_t sysxlen;
     } cases[] = {
-        {"a flood of F7 behind a full buffer", {start, past, flood}, {hexline(held)}, 0},
-        {"a flood behind the full first buffer", {initial, flood}, {hexline(initial)}, 0},
         {"F7 statuses", {start, past, f7, f7}, {hexline(held), "parsesysx: F7 "}, 1},
         {"data after an overflowed message",
          {start, past, bytes({0x11, 0xF7, 0x22, 0xF7}), bytes({0x01, 0x02, 0xF7}),
           bytes({0x03, 0xF7})},
-         {hexline(held), "parsesysx: 01 02 F7 ", "parsesysx: 01 02 F7 03 F7 "},
-         5},
+         {hexline(held), "parsesysx: 22 F7 ", "parsesysx: 22 F7 01 02 F7 ",
+          "parsesysx: 22 F7 01 02 F7 03 F7 "},
+         7},
         {"a start after an overflowed message",
          {start, past, f7, bytes({0xF0, 0x7E}), bytes({0x7F, 0x07, 0x00, 0xF7})},
          {hexline(held), "parsesysx: F0 7E 7F 07 00 F7 "},
          6},
-        // A message that fills the buffer exactly is held like any other; the flood behind it
+        // A message that fills the buffer exactly is held like any other; what comes behind it
         // overflows and ends it.
-        {"a message that just fits",
-         {start, exact.mid(3)},
-         {hexline(exact)},
+        {"a message that just fits", {start, exact.mid(3)}, {hexline(exact)},
          midisr::sysxstartsize},
-        {"a flood behind a message that just fits",
-         {start, exact.mid(3), flood},
-         {hexline(exact), hexline(exact)},
-         0},
+        {"bytes behind a message that just fits",
+         {start, exact.mid(3), bytes({0x01, 0xF7, 0xF7})},
+         {hexline(exact), hexline(exact), "parsesysx: F7 "},
+         1},
     };
     for (const auto& c : cases) {
         midisr::resetstate();
@@ -304,7 +299,7 @@ TEST_F(midisrtest, reassemblyPastTheBufferEnd) {
         rec.clear();
         for (const QByteArray& p : c.packets)
             midisr::parsemidimb3(p);
-        // The count first: a flood that went wrong makes a great many lines.
+        // The count first: a reassembly that went wrong makes a great many lines.
         EXPECT_EQ(rec.lines.size(), c.lines.size()) << c.what;
         if (rec.lines.size() == c.lines.size()) {
             EXPECT_EQ(rec.lines.join(QLatin1Char('\n')).toStdString(),
@@ -312,6 +307,33 @@ TEST_F(midisrtest, reassemblyPastTheBufferEnd) {
                 << c.what;
         }
         EXPECT_EQ(midisr::sysxlen, c.sysxlen) << c.what;
+    }
+}
+
+// A flood of F7 behind a full buffer logs what was held once, and no line longer than the buffer.
+TEST_F(midisrtest, aFloodBehindAFullBufferLogsTheHeldBytesOnce) {
+    const QByteArray flood = bytes({0x01}) + repeated(0xF7, 1000);
+    const struct {
+        const char* what;
+        QList<QByteArray> packets;
+        QByteArray held;
+    } cases[] = {
+        {"after a start", {bytes({0xF0, 0x41, 0x01}), repeated(0x11, 100), flood},
+         bytes({0xF0, 0x41, 0x01}) + repeated(0x11, midisr::sysxstartsize - 3)},
+        {"before any start", {repeated(0x22, 200), flood},
+         repeated(0x22, midisr::sysxinitsize)},
+    };
+    for (const auto& c : cases) {
+        midisr::resetstate();
+        midisr::init();
+        rec.clear();
+        for (const QByteArray& p : c.packets)
+            midisr::parsemidimb3(p);
+        EXPECT_EQ(rec.lines.count(hexline(c.held)), 1) << c.what;
+        EXPECT_LE(rec.lines.size(), 1000) << c.what;
+        const qsizetype longest = hexline(repeated(0, midisr::sysxinitsize)).size();
+        for (const QString& line : rec.lines)
+            ASSERT_LE(line.size(), longest) << c.what;
     }
 }
 
