@@ -283,6 +283,8 @@ TEST(qvkey, everyPressRaisesAction) {
     QTest::mousePress(k.get(), Qt::LeftButton, {}, QPoint(50, 5));
     QTest::mouseRelease(k.get(), Qt::LeftButton, {}, QPoint(50, 5));
     QTest::mousePress(k.get(), Qt::RightButton, {}, QPoint(30, 10));
+    // QTest remembers held buttons for the rest of the process.
+    QTest::mouseRelease(k.get(), Qt::RightButton, {}, QPoint(30, 10));
     EXPECT_EQ(spy.count(), 3);
     EXPECT_TRUE(k->lit) << "the window decides what a press does";
 }
