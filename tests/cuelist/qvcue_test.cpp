@@ -299,7 +299,7 @@ TEST(qvcue, aChangeSchedulesAPaint) {
              r.redraw();
          }},
         {"click on the lit row",
-         [](qvcue& r) { QTest::mousePress(&r, Qt::LeftButton, {}, QPoint(100, 10)); }},
+         [](qvcue& r) { QTest::mouseClick(&r, Qt::LeftButton, {}, QPoint(100, 10)); }},
     };
     for (const auto& c : cases) {
         const int seen = watch.paints();
