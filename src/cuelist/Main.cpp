@@ -12,8 +12,8 @@
 #include "midi/midihost.h"
 #include "midi/midiio.h"
 #include "midi/midisr.h"
+#include "platform/toolkit.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
@@ -296,5 +296,5 @@ void Main::Event_Close() {
     display1::instance()->close();
     if (midiio* ports = midiio::existing())
         ports->close();
-    QApplication::exit(0);
+    toolkit::quit(0);
 }

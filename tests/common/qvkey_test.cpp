@@ -1,5 +1,6 @@
 #include "common/qvkey.h"
 
+#include "paintwatch.h"
 #include "pictureutil.h"
 
 #include <QSignalSpy>
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -176,6 +178,35 @@ TEST(qvkey, directWritesShowAtTheNextPaint) {
     EXPECT_EQ(k->redraws(), before + 1) << "unchanged paints reuse the composed key";
 }
 
+// A change made through a setter reaches the screen by itself: the owning windows call nothing
+// else after it.
+TEST(qvkey, aChangeSchedulesAPaint) {
+    auto k = placedkey(103, 28);
+    k->caption = "00:00:00:00";
+    k->highlight = true;
+    paintwatch watch(*k);
+    ASSERT_TRUE(watch.exposed());
+    const struct {
+        const char* what;
+        std::function<void(qvkey&)> call;
+    } cases[] = {
+        {"setcaption", [](qvkey& k) { k.setcaption("01:02:03:04"); }},
+        {"setlit", [](qvkey& k) { k.setlit(true); }},
+        {"setkursor", [](qvkey& k) { k.setkursor(4); }},
+        {"setcolor", [](qvkey& k) { k.setcolor("red"); }},
+        {"redraw",
+         [](qvkey& k) {
+             k.lit = false;
+             k.redraw();
+         }},
+    };
+    for (const auto& c : cases) {
+        const int seen = watch.paints();
+        c.call(*k);
+        EXPECT_TRUE(watch.paintedsince(seen)) << c.what << ": no paint follows the change";
+    }
+}
+
 // The keypad's timecode field: 103 x 28, text size 16, so character width 9 and start 4.
 TEST(qvkey, blockCursorFollowsTheTimecodeLayout) {
     const struct {
@@ -252,6 +283,8 @@ TEST(qvkey, everyPressRaisesAction) {
     QTest::mousePress(k.get(), Qt::LeftButton, {}, QPoint(50, 5));
     QTest::mouseRelease(k.get(), Qt::LeftButton, {}, QPoint(50, 5));
     QTest::mousePress(k.get(), Qt::RightButton, {}, QPoint(30, 10));
+    // QTest remembers held buttons for the rest of the process.
+    QTest::mouseRelease(k.get(), Qt::RightButton, {}, QPoint(30, 10));
     EXPECT_EQ(spy.count(), 3);
     EXPECT_TRUE(k->lit) << "the window decides what a press does";
 }

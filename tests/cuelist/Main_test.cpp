@@ -487,20 +487,26 @@ TEST_F(mainwindow, plainTextImportAfterAScrolledLongList) {
     EXPECT_EQ(m->qvcue1[1]->qtext, QStringLiteral("third line\r\n"));
 }
 
-// The list scrolls from the keyboard: the scroll bar takes the focus and steps by its line step.
+// The list scrolls from the keyboard: a click on the scroll bar gives it the window's keyboard
+// focus, and it steps by its line step. The keys go to the main window, which hands them to its
+// focus widget, so the test holds whichever window is active.
 TEST_F(mainwindow, scrollBarTakesTheKeyboard) {
     setlist(steadylist(100));
     m->show();
-    QApplication::setActiveWindow(m);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m));
+    // QTest adds every button it still records as held to later presses, and a press with
+    // another button held is no click to a scroll bar: start with none held.
+    for (const Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+        QTest::mouseRelease(m->area, b, {}, QPoint(1, 1));
     // A click on the lower arrow scrolls one line step and leaves the keyboard with the bar.
     QScrollBar* bar = m->ScrollBar1;
     QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 4));
     ASSERT_EQ(bar->value(), 5);
-    EXPECT_TRUE(bar->hasFocus());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(m->focusWidget(), bar);
+    QTest::keyClick(m->windowHandle(), Qt::Key_Down);
     EXPECT_EQ(bar->value(), 10);
     EXPECT_EQ(m->llstart, 10);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    QTest::keyClick(m->windowHandle(), Qt::Key_PageDown);
     EXPECT_EQ(bar->value(), 23);
 }
 

@@ -1,6 +1,7 @@
 #include "cuelist/qvcue.h"
 #include "cuelist/qvpic.h"
 
+#include "paintwatch.h"
 #include "pictureutil.h"
 
 #include <QSignalSpy>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -277,6 +279,33 @@ TEST(qvcue, paintRedrawsWhatChangedAndSetsTheHeight) {
     EXPECT_FALSE(inkbox(r->picture(), QRect(71, 4, 48, 16), darkink).isEmpty());
     r->repaint();
     EXPECT_EQ(r->redraws(), before + 1);
+}
+
+// The main window writes a row's texts and lit state and then calls redraw, and a click on the
+// lit row writes a placeholder: each reaches the screen by itself.
+TEST(qvcue, aChangeSchedulesAPaint) {
+    auto r = makerow();
+    paintwatch watch(*r);
+    ASSERT_TRUE(watch.exposed());
+    const struct {
+        const char* what;
+        std::function<void(qvcue&)> call;
+    } cases[] = {
+        {"texts and lit, then redraw",
+         [](qvcue& r) {
+             r.qnum = "12";
+             r.qtext = "Hello\r\nthere";
+             r.lit = true;
+             r.redraw();
+         }},
+        {"click on the lit row",
+         [](qvcue& r) { QTest::mouseClick(&r, Qt::LeftButton, {}, QPoint(100, 10)); }},
+    };
+    for (const auto& c : cases) {
+        const int seen = watch.paints();
+        c.call(*r);
+        EXPECT_TRUE(watch.paintedsince(seen)) << c.what << ": no paint follows the change";
+    }
 }
 
 // Wrap mode is never switched on by the program, but the row still supports it.

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The whole program as a real process under Xvfb: start-up, an SRT import through the menu and
 # the file dialog, test mode driving the display, and the exit status when the window closes.
-# Usage: program_test.sh <parlent executable> <folder for screenshots>
+# Usage: program_test.sh <parlent executable> <folder for screenshots> <keypicture executable>
 set -uo pipefail
 exe=$1
 shots=$2
+keypicture=$3
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xvfb.sh"
 
@@ -43,25 +44,42 @@ mainx=$X
 mainy=$Y
 import -window root "$shots/startup.png"
 
-# The In key opens the keypad; a time typed on it and confirmed with Return shows on the key.
-in_key() {
-    import -window root -crop "80x22+$((mainx + 164))+$((mainy + menubar + 13))" -depth 8 txt:- \
-        2>/dev/null | md5sum
+# Whether the main window's key at (left, top), width x height and lit, shows this caption: its
+# pixels on the screen against the same key drawn by our own widget on this display. Only what
+# lies inside the outline is compared; the corners show what is behind the key.
+key_shows() {
+    local caption=$1 left=$2 top=$3 width=$4 height=$5 inner diff
+    inner="$((width - 4))x$((height - 4))"
+    "$keypicture" "$caption" "$width" "$height" 1 "$work/expected.png" ||
+        fail "keypicture could not draw \"$caption\""
+    convert "$work/expected.png" -crop "$inner+2+2" +repage -alpha off "$work/expected-in.png"
+    import -window root -crop "$inner+$((mainx + left + 2))+$((mainy + menubar + top + 2))" \
+        +repage "$work/shown-in.png"
+    diff=$(compare -metric AE "$work/expected-in.png" "$work/shown-in.png" null: 2>&1)
+    echo "key \"$caption\": $diff pixels differ" >>"$work/keys.log"
+    [ "$diff" = 0 ]
 }
-in_before=$(in_key)
+
+# The In key opens the keypad; a time typed on it and confirmed with Return shows on the key.
+key_shows 00:00:00:00 164 13 80 22 || fail "the In key does not show 00:00:00:00 at start-up"
 xdotool mousemove $((mainx + 164 + 40)) $((mainy + menubar + 13 + 11)) click 1
 keypad=$(wait_window Keyboard) || fail "no keypad from the In key"
 sleep 0.3
 import -window root "$shots/keypad.png"
-xdotool key --window "$keypad" 1 2 Right 3 Return 2>/dev/null || xdotool key 1 2 Right 3 Return
+# The keypad opens with its cursor on the minutes: 1 and 2 fill them, Right skips the tens of
+# the seconds, 3 goes into their units. The keys go to the keypad window alone, once: xdotool
+# reports a failure for keys sent to a window even when they arrived, and typing them again would
+# put them into whatever has the focus once the keypad has closed.
+xdotool key --window "$keypad" 1 2 Right 3 Return 2>/dev/null || true
 for _ in $(seq 50); do
     xdotool search --onlyvisible --name "^Keyboard\$" >/dev/null 2>&1 || break
     sleep 0.1
 done
 xdotool search --onlyvisible --name "^Keyboard\$" >/dev/null 2>&1 && fail "the keypad stayed open"
 sleep 0.3
-[ "$(in_key)" != "$in_before" ] || fail "the In key did not change after the keypad"
 import -window root "$shots/afterkeypad.png"
+key_shows 00:12:03:00 164 13 80 22 ||
+    fail "the In key does not show the typed 00:12:03:00 ($(tail -n 1 "$work/keys.log"))"
 
 # Text pixels inside the display window's text area, whatever the stored text colour: those
 # that are not the blue key colour of a first start. The shown text changes them.
