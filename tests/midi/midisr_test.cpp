@@ -59,7 +59,11 @@ protected:
         midisr::init();
         midisr::sethost(&rec);
     }
-    void TearDown() override { midisr::sethost(nullptr); }
+    // The module's state lives for the process: a later test must not find ours.
+    void TearDown() override {
+        midisr::sethost(nullptr);
+        midisr::resetstate();
+    }
 
     static void feed(std::initializer_list<QByteArray> packets) {
         for (const QByteArray& p : packets)

@@ -26,6 +26,8 @@ TEST(pollingthread, withoutAMidiObjectItOnlySleepsInStepsAndStopsWhenTheWindowCl
     tempappfolder folder;
     writesettings(folder.file(QStringLiteral("parlent.ini")), {});
     toolkit::testseams().messagebox = [](const QString&) {};
+    // Closing Main quits; a real quit would end every later modal showing in this process.
+    toolkit::testseams().quit = [](int) {};
     std::mutex lock;
     QList<std::chrono::milliseconds> naps;
     struct restore {
