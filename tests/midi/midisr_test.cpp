@@ -70,6 +70,15 @@ protected:
             midisr::parsemidimb3(p);
     }
 
+    // The packets as the first input after start-up, with the log empty before them.
+    void replay(const QList<QByteArray>& packets) {
+        midisr::resetstate();
+        midisr::init();
+        rec.clear();
+        for (const QByteArray& p : packets)
+            midisr::parsemidimb3(p);
+    }
+
     // The eight quarter frames of one time, pieces 0 to 7; rate bits go into the hours.
     static QList<QByteArray> quarterframes(int h, int m, int s, int f, int rate = 0x20) {
         const int values[] = {f, s, m, h | rate};
@@ -298,11 +307,7 @@ TEST_F(midisrtest, reassemblyPastTheBufferEnd) {
          1},
     };
     for (const auto& c : cases) {
-        midisr::resetstate();
-        midisr::init();
-        rec.clear();
-        for (const QByteArray& p : c.packets)
-            midisr::parsemidimb3(p);
+        replay(c.packets);
         // The count first: a reassembly that went wrong makes a great many lines.
         EXPECT_EQ(rec.lines.size(), c.lines.size()) << c.what;
         if (rec.lines.size() == c.lines.size()) {
@@ -328,11 +333,7 @@ TEST_F(midisrtest, aFloodBehindAFullBufferLogsTheHeldBytesOnce) {
          repeated(0x22, midisr::sysxinitsize)},
     };
     for (const auto& c : cases) {
-        midisr::resetstate();
-        midisr::init();
-        rec.clear();
-        for (const QByteArray& p : c.packets)
-            midisr::parsemidimb3(p);
+        replay(c.packets);
         EXPECT_EQ(rec.lines.count(hexline(c.held)), 1) << c.what;
         EXPECT_LE(rec.lines.size(), 1000) << c.what;
         const qsizetype longest = hexline(repeated(0, midisr::sysxinitsize)).size();
