@@ -144,8 +144,6 @@ bool midiio::macopenmidiin(const QString& name) {
 bool midiio::macopenmidiout(const QString& name) {
     const int k = lastmatch(*midiout, name);
     if (k < 0 || k >= macrealDestinations.size()) {
-        if (macoutport && maccurrentdest)
-            macoutport->DisconnectDestination();
         maccurrentdest.reset();
         midiout->setEnabled(true);
         return false;
